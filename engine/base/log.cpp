@@ -1,0 +1,24 @@
+#include "engine/base/log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace engine {
+
+void logError(std::string_view message) {
+  std::fprintf(stderr, "engine: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+void logErrorOnce(std::string_view key, std::string_view message) {
+  static std::mutex mutex;
+  static std::set<std::string, std::less<>> seen;
+  {
+    std::lock_guard lock(mutex);
+    if (!seen.emplace(key).second) return;
+  }
+  logError(message);
+}
+
+}  // namespace engine

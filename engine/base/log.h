@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+/// Writes one line "engine: <message>" to stderr. Used for bad files and failed
+/// loads: the caller still returns an empty value, the line says why.
+void logError(std::string_view message);
+
+/// Like logError, but only the first time a given key is seen in this process,
+/// so that a fault met every frame (a missing frame name, a missing sound)
+/// is reported once instead of flooding the terminal.
+void logErrorOnce(std::string_view key, std::string_view message);
+
+}  // namespace engine
