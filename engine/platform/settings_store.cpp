@@ -1,0 +1,232 @@
+#include "engine/platform/settings_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "engine/base/log.h"
+#include "engine/platform/file_io.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bounds the search for a free ".damaged.<n>" name; a folder holding that many
+// damaged copies has a problem that another copy will not help with.
+constexpr int kMaxDamagedCopies = 1000;
+
+struct SharedStore {
+  std::optional<std::string> path;
+  std::unique_ptr<SettingsStore> store;
+};
+
+SharedStore& shared() {
+  static SharedStore instance;
+  return instance;
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Renames `from` to `to` unless `to` exists. Returns 0 or an errno value.
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without RENAME_NOREPLACE: a hard link also refuses to
+  // replace, and the old name goes once the new one is in place.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+  load();
+}
+
+SettingsStore& SettingsStore::getInstance() {
+  auto& state = shared();
+  if (!state.store) {
+    if (!state.path) state.path = defaultPath(program_invocation_short_name);
+    state.store = std::make_unique<SettingsStore>(*state.path);
+  }
+  return *state.store;
+}
+
+void SettingsStore::setSharedPath(std::string path) {
+  auto& state = shared();
+  state.store.reset();
+  state.path = std::move(path);
+}
+
+void SettingsStore::resetSharedInstance() {
+  auto& state = shared();
+  state.store.reset();
+  state.path.reset();
+}
+
+std::string SettingsStore::defaultPath(std::string_view appName) {
+  std::string base;
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+    base = data;
+  } else {
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
+      home = env;
+    } else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir) {
+      home = entry->pw_dir;
+    } else {
+      home = ".";
+    }
+    base = withoutTrailingSlashes(home) + "/.local/share";
+  }
+  return withoutTrailingSlashes(base) + "/" + std::string(appName) + "/settings.store";
+}
+
+void SettingsStore::load() {
+  struct stat info {};
+  removeStaleTemporaryFiles();
+  if (::stat(path_.c_str(), &info) != 0) {
+    const int error = errno;
+    // No file yet (or no folder yet): an empty store, nothing to say.
+    if (error == ENOENT || error == ENOTDIR) return;
+    logError("settings store " + path_ + ": cannot read: " + std::strerror(error) +
+             "; starting from defaults");
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    logError("settings store " + path_ + " is not a regular file; starting from defaults");
+    return;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxSettingsFileBytes) {
+    setAside("larger than 1 MiB");
+    return;
+  }
+  auto bytes = readFileToString(path_, kMaxSettingsFileBytes);
+  if (!bytes) {
+    // Unreadable is not the same as damaged: the file is left where it is.
+    logError("settings store: " + bytes.error() + "; starting from defaults");
+    return;
+  }
+  auto parsed = parseSettingsStore(*bytes);
+  if (!parsed) {
+    setAside(parsed.error());
+    return;
+  }
+  entries_ = std::move(*parsed);
+}
+
+void SettingsStore::removeStaleTemporaryFiles() const {
+  // A flush killed half-way leaves its temporary file "<name>.tmp.XXXXXX"
+  // behind. Removing one that a live writer still uses is harmless: its rename
+  // then fails and its flush reports an error, the store file is untouched.
+  const fs::path store(path_);
+  const std::string prefix = store.filename().string() + ".tmp.";
+  std::error_code error;
+  fs::directory_iterator entries(store.has_parent_path() ? store.parent_path() : fs::path("."),
+                                 error);
+  // The error_code forms throughout: a folder that cannot be listed is no
+  // reason to fail opening the store.
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    std::error_code ignored;
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+      fs::remove(entries->path(), ignored);
+    }
+  }
+}
+
+void SettingsStore::setAside(const std::string& fault) {
+  int error = 0;
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const std::string target = path_ + ".damaged." + std::to_string(n);
+    error = renameWithoutReplacing(path_, target);
+    if (error == 0) {
+      logError("settings store " + path_ + " is damaged (" + fault + "); kept as " + target +
+               ", starting from defaults");
+      return;
+    }
+    if (error != EEXIST) break;
+  }
+  blocked_ = "settings store " + path_ + " is damaged (" + fault +
+             ") and could not be set aside (" +
+             (error == EEXIST ? std::string("no free name") : std::string(std::strerror(error))) +
+             "); not writing over it";
+  logError(*blocked_ + ", starting from defaults");
+}
+
+std::int32_t SettingsStore::getIntegerForKey(std::string_view key,
+                                             std::int32_t defaultValue) const {
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return defaultValue;
+  const auto* value = std::get_if<std::int32_t>(&found->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+bool SettingsStore::getBoolForKey(std::string_view key, bool defaultValue) const {
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return defaultValue;
+  const auto* value = std::get_if<bool>(&found->second);
+  return value != nullptr ? *value : defaultValue;
+}
+
+void SettingsStore::setIntegerForKey(std::string_view key, std::int32_t value) {
+  set(key, SettingsValue{value});
+}
+
+void SettingsStore::setBoolForKey(std::string_view key, bool value) {
+  set(key, SettingsValue{value});
+}
+
+void SettingsStore::set(std::string_view key, SettingsValue value) {
+  if (!isValidSettingsKey(key)) {
+    // The key itself may be unprintable; show only its length.
+    logErrorOnce("settings-bad-key:" + std::string(key),
+                 "settings store " + path_ + ": refused a key of " + std::to_string(key.size()) +
+                     " bytes (keys are 1 to 128 printable ASCII bytes)");
+    return;
+  }
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) {
+    if (entries_.size() >= kMaxSettingsEntries) {
+      logErrorOnce("settings-full:" + path_, "settings store " + path_ +
+                                                 " holds 4096 entries; refused new key \"" +
+                                                 std::string(key) + "\"");
+      return;
+    }
+    entries_.emplace(std::string(key), value);
+    dirty_ = true;
+  } else if (found->second != value) {
+    found->second = value;
+    dirty_ = true;
+  }
+}
+
+Status SettingsStore::flush() {
+  if (blocked_) return Error{*blocked_};
+  if (!dirty_) return Done{};
+  auto written = writeFileAtomically(path_, serializeSettingsStore(entries_));
+  if (!written) {
+    const std::string message = "settings store " + path_ + ": flush failed: " + written.error();
+    logErrorOnce("settings-flush:" + path_, message);
+    return Error{message};
+  }
+  dirty_ = false;
+  return Done{};
+}
+
+}  // namespace engine
