@@ -1,0 +1,87 @@
+#include "host/desktop/desktop_host_bridge.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/base/log.h"
+#include "host/bridge/activity_operations.h"
+
+namespace host {
+
+DesktopHostBridge::DesktopHostBridge(Poster poster, Settings settings)
+    : HostBridge(std::move(poster)), settings_(settings) {
+  // At most a day: a store that takes longer has failed, and the clock's
+  // arithmetic must not overflow.
+  settings_.purchaseDelaySeconds = std::clamp(settings_.purchaseDelaySeconds, 0.0, 86400.0);
+  if (!(settings_.purchaseDelaySeconds >= 0.0)) settings_.purchaseDelaySeconds = 0.0;  // NaN
+  purchases_ = std::jthread([this](std::stop_token stop) { runPurchases(std::move(stop)); });
+}
+
+DesktopHostBridge::~DesktopHostBridge() {
+  purchases_.request_stop();
+  if (purchases_.joinable()) purchases_.join();
+}
+
+std::optional<std::uintptr_t> DesktopHostBridge::findStatic(const std::string& name,
+                                                            const std::string& descriptor) {
+  return findActivityOperation(name, true, descriptor);
+}
+
+std::optional<std::uintptr_t> DesktopHostBridge::findMethod(const std::string& name,
+                                                            const std::string& descriptor) {
+  return findActivityOperation(name, false, descriptor);
+}
+
+HostObject DesktopHostBridge::invokeObject(const StaticMethod&) {
+  // getInstance is the one static method returning an object.
+  return wrapObject(instance_);
+}
+
+bool DesktopHostBridge::invokeBoolean(const StaticMethod&) {
+  return settings_.musicPlay;
+}
+
+void DesktopHostBridge::invokeVoid(const HostObject&, const InstanceMethod& method) {
+  // An id this bridge did not hand out names none of its operations.
+  if (method.id >= kActivityOperations.size()) return;
+  const ActivityOperation& op = kActivityOperations[method.id];
+  if (op.purchase > 0) {
+    const auto delay = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(settings_.purchaseDelaySeconds));
+    {
+      std::lock_guard lock(mutex_);
+      pending_.push_back(Purchase{std::chrono::steady_clock::now() + delay,
+                                  kPurchaseCoins[static_cast<std::size_t>(op.purchase - 1)]});
+    }
+    wake_.notify_one();
+    return;
+  }
+  // exitGame1 and exitGame2 both ask to leave.
+  if (!exitHandler_) {
+    engine::logErrorOnce("desktop host exit", "desktop host: " + method.name +
+                                                  " asked to leave, but no exit handler is set");
+    return;
+  }
+  const std::function<void()> handler = exitHandler_;
+  handler();
+}
+
+void DesktopHostBridge::runPurchases(std::stop_token stop) {
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    if (!wake_.wait(lock, stop, [this] { return !pending_.empty(); })) return;
+    const Moment due = pending_.front().due;
+    // Waits for the due moment or a stop, whichever comes first.
+    wake_.wait_until(lock, stop, due, [] { return false; });
+    if (stop.stop_requested()) return;
+    if (std::chrono::steady_clock::now() < due) continue;
+    const std::int32_t coins = pending_.front().coins;
+    pending_.pop_front();
+    // The poster is the application's; it is not called under our lock.
+    lock.unlock();
+    getPoint(coins);
+    lock.lock();
+  }
+}
+
+}  // namespace host

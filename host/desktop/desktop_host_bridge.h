@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "host/bridge/host_bridge.h"
+
+namespace host {
+
+/// The host of the desktop game. Leaving (exitGame1, exitGame2) calls the
+/// application's exit handler; isMusicPlay answers from a setting; a purchase
+/// (pay1 ... pay13) is credited, as a store would, from another thread after
+/// a short real delay, through getPoint.
+class DesktopHostBridge final : public HostBridge {
+ public:
+  /// Coins credited by pay1 ... pay13, in that order.
+  static constexpr std::array<std::int32_t, 13> kPurchaseCoins{
+      100, 300, 500, 1000, 2000, 3000, 5000, 8000, 10000, 15000, 20000, 30000, 50000};
+
+  struct Settings {
+    bool musicPlay = true;              ///< isMusicPlay's answer
+    double purchaseDelaySeconds = 0.8;  ///< real time from a pay call to its credit, 0 to 86400
+  };
+
+  /// `poster` carries the credits to the main thread.
+  explicit DesktopHostBridge(Poster poster) : DesktopHostBridge(std::move(poster), Settings{}) {}
+  DesktopHostBridge(Poster poster, Settings settings);
+  /// Stops the purchase thread; purchases not yet credited are abandoned.
+  ~DesktopHostBridge() override;
+
+  /// What leaving does; called on the main thread by exitGame1 and exitGame2.
+  /// The game has saved its progress before it asks to leave. Main thread only.
+  void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+
+ protected:
+  std::optional<std::uintptr_t> findStatic(const std::string& name,
+                                           const std::string& descriptor) override;
+  std::optional<std::uintptr_t> findMethod(const std::string& name,
+                                           const std::string& descriptor) override;
+  HostObject invokeObject(const StaticMethod& method) override;
+  bool invokeBoolean(const StaticMethod& method) override;
+  void invokeVoid(const HostObject& object, const InstanceMethod& method) override;
+
+ private:
+  using Moment = std::chrono::steady_clock::time_point;
+  struct Purchase {
+    Moment due;
+    std::int32_t coins = 0;
+  };
+
+  void runPurchases(std::stop_token stop);
+
+  Settings settings_;
+  std::function<void()> exitHandler_;
+  // The activity, as the object getInstance hands out.
+  std::shared_ptr<void> instance_ = std::make_shared<int>(0);
+
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::deque<Purchase> pending_;  // in order of `due`: every purchase waits the same delay
+  // Last, so that it stops before the members it uses go.
+  std::jthread purchases_;
+};
+
+}  // namespace host
