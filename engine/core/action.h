@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/base/ref.h"
+#include "engine/core/node.h"
+
+namespace engine {
+
+/// Something that changes a node over time: run with Node::runAction, stepped
+/// by the ActionManager once per frame while the node runs and the game loop
+/// is not paused.
+///
+/// Life of an action: startWithTarget() when it is started, then step(dt)
+/// every frame until isDone(), then stop(). Stopping it early (stopAction,
+/// stopAllActions, cleanup) also calls stop(); an action whose target is
+/// destroyed is dropped without a stop() call. An action object runs on one
+/// target at a time: running one that is already running starts a copy.
+class Action : public Ref {
+ public:
+  Action& operator=(const Action&) = delete;
+
+  /// A fresh, unstarted copy with the same parameters and tag.
+  RefPtr<Action> clone() const { return doClone(); }
+
+  /// Prepares the action to act on `target` from now on.
+  virtual void startWithTarget(Node* target);
+  /// Ends the action; the target is left as the action last set it.
+  virtual void stop();
+  /// Advances the action by `dt` seconds of frame time.
+  virtual void step(float dt) = 0;
+  /// Sets the state for progress `t` in 0..1 (0 = start, 1 = end).
+  virtual void update(float t);
+  /// Whether the action has finished; the manager then stops and drops it.
+  virtual bool isDone() const { return true; }
+
+  /// The node the action acts on while started (null otherwise). Non-owning.
+  Node* getTarget() const { return target_; }
+  /// Whether the action has been started and not stopped since.
+  bool isStarted() const { return started_; }
+  /// Tag: any integer; default kInvalidTag. Used by stopActionByTag and getActionByTag.
+  void setTag(int tag) { tag_ = tag; }
+  int getTag() const { return tag_; }
+
+ protected:
+  Action() = default;
+  // A copy keeps the parameters and the tag, not the running state.
+  Action(const Action& other) : Ref(other), tag_(other.tag_) {}
+
+  virtual RefPtr<Action> doClone() const = 0;
+
+ private:
+  friend class ActionManager;
+
+  Node* target_ = nullptr;
+  int tag_ = kInvalidTag;
+  bool started_ = false;
+  bool managed_ = false;
+};
+
+/// An action with a fixed duration, which sequences and repeats can chain.
+///
+/// Composite actions drive their parts through advanceTo(seconds), with the
+/// exact time since the part started, so that time carries from one part to
+/// the next without loss: in "move 0.2 s; wait 0.3 s; call", the call comes
+/// on the frame where 0.5 s have elapsed. A new kind of action (a frame
+/// animation, say) overrides update(t) and, if it needs the exact time,
+/// advanceTo(seconds) too.
+class FiniteTimeAction : public Action {
+ public:
+  /// Duration in seconds (0 for an instant action).
+  float getDuration() const { return duration_; }
+  void setDuration(float seconds) { duration_ = seconds; }
+
+  /// A fresh, unstarted copy.
+  RefPtr<FiniteTimeAction> clone() const { return staticRefCast<FiniteTimeAction>(doClone()); }
+
+  /// Brings the action to `seconds` after its start (0 ≤ seconds ≤ duration).
+  /// Default: update(seconds / duration), or update(1) for a zero duration.
+  virtual void advanceTo(double seconds);
+
+ protected:
+  FiniteTimeAction() = default;
+  explicit FiniteTimeAction(float durationSeconds) : duration_(durationSeconds) {}
+  FiniteTimeAction(const FiniteTimeAction&) = default;
+
+ private:
+  float duration_ = 0.0f;
+};
+
+/// An action that does its work at once, on its first step (a callback).
+class ActionInstant : public FiniteTimeAction {
+ public:
+  RefPtr<ActionInstant> clone() const { return staticRefCast<ActionInstant>(doClone()); }
+
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override { return done_; }
+
+ protected:
+  ActionInstant() = default;
+  ActionInstant(const ActionInstant& other) : FiniteTimeAction(other) {}
+
+ private:
+  bool done_ = false;
+};
+
+/// An action that spreads its work over its duration.
+class ActionInterval : public FiniteTimeAction {
+ public:
+  RefPtr<ActionInterval> clone() const { return staticRefCast<ActionInterval>(doClone()); }
+
+  void startWithTarget(Node* target) override;
+  /// Adds `dt` to the elapsed time and advances to it (at most the duration).
+  void step(float dt) override;
+  bool isDone() const override;
+  /// Seconds elapsed since the start (may pass the duration on the last step).
+  double getElapsed() const { return elapsed_; }
+
+ protected:
+  explicit ActionInterval(float durationSeconds) : FiniteTimeAction(durationSeconds) {}
+  ActionInterval(const ActionInterval& other) : FiniteTimeAction(other) {}
+
+ private:
+  double elapsed_ = 0.0;
+};
+
+}  // namespace engine

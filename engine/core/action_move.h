@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/vec2.h"
+#include "engine/core/action.h"
+
+namespace engine {
+
+/// Moves the target by a vector over a duration. Moves stack: if something
+/// else moves the target meanwhile (another move, the game setting its
+/// position), this move's offset is added on top instead of pulling the
+/// target back.
+class MoveBy : public ActionInterval {
+ public:
+  /// A move by `delta` points over `durationSeconds`.
+  static RefPtr<MoveBy> create(float durationSeconds, const Vec2& delta);
+
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+  const Vec2& getDelta() const { return delta_; }
+
+ protected:
+  MoveBy(float durationSeconds, const Vec2& delta)
+      : ActionInterval(durationSeconds), delta_(delta) {}
+  MoveBy(const MoveBy& other) : ActionInterval(other), delta_(other.delta_) {}
+  RefPtr<Action> doClone() const override;
+
+ private:
+  Vec2 delta_;
+  Vec2 start_;
+  Vec2 previous_;
+};
+
+/// Moves the target in a straight line from where it is when the action
+/// starts to a fixed point, which it reaches exactly at the end.
+class MoveTo : public ActionInterval {
+ public:
+  /// A move to `position` (in the parent's frame) over `durationSeconds`.
+  static RefPtr<MoveTo> create(float durationSeconds, const Vec2& position);
+
+  void startWithTarget(Node* target) override;
+  void update(float t) override;
+  const Vec2& getEndPosition() const { return end_; }
+
+ protected:
+  MoveTo(float durationSeconds, const Vec2& position)
+      : ActionInterval(durationSeconds), end_(position) {}
+  MoveTo(const MoveTo& other) : ActionInterval(other), end_(other.end_) {}
+  RefPtr<Action> doClone() const override;
+
+ private:
+  Vec2 end_;
+  Vec2 start_;
+};
+
+/// Does nothing for a duration: the wait between the steps of a sequence.
+class DelayTime : public ActionInterval {
+ public:
+  /// A wait of `durationSeconds`.
+  static RefPtr<DelayTime> create(float durationSeconds) {
+    return RefPtr<DelayTime>(new DelayTime(durationSeconds));
+  }
+
+ protected:
+  explicit DelayTime(float durationSeconds) : ActionInterval(durationSeconds) {}
+  DelayTime(const DelayTime& other) : ActionInterval(other) {}
+  RefPtr<Action> doClone() const override { return RefPtr<DelayTime>(new DelayTime(*this)); }
+};
+
+}  // namespace engine

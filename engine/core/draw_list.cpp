@@ -1,0 +1,46 @@
+#include "engine/core/draw_list.h"
+
+#include <cassert>
+
+namespace engine {
+
+std::vector<DrawVertex>& DrawList::batchFor(const Texture2D* texture) {
+  if (commands_.empty() || commands_.back().texture != texture) {
+    commands_.push_back({texture, {}});
+  }
+  return commands_.back().vertices;
+}
+
+void DrawList::addTriangles(const Texture2D* texture, std::span<const DrawVertex> vertices) {
+  assert(vertices.size() % 3 == 0 && "addTriangles: not a whole number of triangles");
+  if (vertices.empty()) return;
+  std::vector<DrawVertex>& batch = batchFor(texture);
+  batch.insert(batch.end(), vertices.begin(), vertices.end() - vertices.size() % 3);
+}
+
+void DrawList::addQuad(const Texture2D* texture, const DrawVertex& bottomLeft,
+                       const DrawVertex& bottomRight, const DrawVertex& topLeft,
+                       const DrawVertex& topRight) {
+  std::vector<DrawVertex>& batch = batchFor(texture);
+  batch.insert(batch.end(), {bottomLeft, bottomRight, topLeft, topLeft, bottomRight, topRight});
+}
+
+void DrawList::addQuad(const Texture2D* texture, const AffineTransform& nodeToWorld,
+                       const Rect& local, const QuadUv& uv, Color4B color) {
+  const auto corner = [&](float x, float y, const Vec2& texCoord) {
+    const Vec2 p = nodeToWorld.apply({x, y});
+    return DrawVertex{p.x, p.y, texCoord.x, texCoord.y, color.r, color.g, color.b, color.a};
+  };
+  addQuad(texture, corner(local.getMinX(), local.getMinY(), uv.bottomLeft),
+          corner(local.getMaxX(), local.getMinY(), uv.bottomRight),
+          corner(local.getMinX(), local.getMaxY(), uv.topLeft),
+          corner(local.getMaxX(), local.getMaxY(), uv.topRight));
+}
+
+std::size_t DrawList::triangleCount() const {
+  std::size_t total = 0;
+  for (const DrawCommand& command : commands_) total += command.vertices.size() / 3;
+  return total;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/core/sequence.h"
+
+#include <algorithm>
+
+#include "engine/core/time_tolerance.h"
+
+namespace engine {
+
+namespace {
+
+float totalDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
+  double total = 0.0;
+  for (const auto& action : actions) {
+    if (action) total += action->getDuration();
+  }
+  return static_cast<float>(total);
+}
+
+}  // namespace
+
+RefPtr<Sequence> Sequence::create(std::initializer_list<RefPtr<FiniteTimeAction>> actions) {
+  return create(std::vector<RefPtr<FiniteTimeAction>>(actions));
+}
+
+RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions) {
+  return RefPtr<Sequence>(new Sequence(std::move(actions)));
+}
+
+Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
+    : ActionInterval(totalDuration(actions)) {
+  double start = 0.0;
+  for (auto& action : actions) {
+    if (!action) continue;
+    const double duration = action->getDuration();
+    steps_.push_back({std::move(action), start});
+    start += duration;
+  }
+}
+
+Sequence::Sequence(const Sequence& other) : ActionInterval(other) {
+  steps_.reserve(other.steps_.size());
+  for (const Step& step : other.steps_) steps_.push_back({step.action->clone(), step.start});
+}
+
+RefPtr<Action> Sequence::doClone() const {
+  return RefPtr<Sequence>(new Sequence(*this));
+}
+
+void Sequence::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  current_ = 0;
+  currentStarted_ = false;
+}
+
+void Sequence::stop() {
+  if (currentStarted_ && current_ < steps_.size()) steps_[current_].action->stop();
+  currentStarted_ = false;
+  ActionInterval::stop();
+}
+
+void Sequence::advanceTo(double seconds) {
+  // A step's callback may run new actions or stop this sequence (the stop is
+  // deferred to the end of the frame's step by the action manager), but it
+  // cannot change the list of steps, so the index stays valid throughout.
+  while (current_ < steps_.size()) {
+    Step& step = steps_[current_];
+    if (!currentStarted_) {
+      if (step.action->isStarted()) step.action = step.action->clone();
+      step.action->startWithTarget(getTarget());
+      currentStarted_ = true;
+    }
+    const double local = seconds - step.start;
+    const double duration = step.action->getDuration();
+    if (local + kTimeToleranceSeconds < duration) {
+      step.action->advanceTo(std::max(0.0, local));
+      return;
+    }
+    step.action->advanceTo(duration);
+    step.action->stop();
+    ++current_;
+    currentStarted_ = false;
+  }
+}
+
+void Sequence::update(float t) {
+  advanceTo(static_cast<double>(t) * getDuration());
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// Action callbacks that stop actions, remove their own node or its parent,
+// or start new actions, in the middle of the action manager's pass. Run
+// under the address sanitizer these also prove that nothing is used after
+// it is freed.
+#include <gtest/gtest.h>
+
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/testing/engine_harness.h"
+#include "probe_node.h"
+
+namespace engine {
+namespace {
+
+using test::ProbeNode;
+using testing::EngineHarness;
+
+class ActionSafety : public ::testing::Test {
+ protected:
+  ActionSafety() : scene(harness.runEmptyScene()) {}
+
+  EngineHarness harness;
+  Scene* scene;
+  std::shared_ptr<ProbeNode::Log> log = std::make_shared<ProbeNode::Log>();
+};
+
+TEST_F(ActionSafety, StepsDueAtTheSameMomentRunAfterTheNodeRemovedItself) {
+  // A coin's last steps: remove the coin (which stops its actions), then credit.
+  auto coin = ProbeNode::create("coin", log);
+  scene->addChild(coin);
+  auto remove = CallFuncN::create([this](Node* target) {
+    target->stopAllActions();
+    target->removeAllChildren();
+    target->removeFromParent();
+    log->push_back(target->getParent() ? "still attached" : "removed");
+  });
+  auto credit = CallFunc::create([this] { log->push_back("credit"); });
+  auto never = CallFunc::create([this] { log->push_back("never"); });
+  coin->runAction(Sequence::create(MoveTo::create(0.4f, {100, 100}), remove, credit,
+                                   DelayTime::create(0.1f), never));
+  coin.reset();  // the scene holds the only reference now
+  harness.runSeconds(1.0);
+  EXPECT_EQ(*log, (ProbeNode::Log{"enter coin", "exit coin", "removed", "credit", "~coin"}));
+}
+
+TEST_F(ActionSafety, ANodeThatRemovesItsParentSurvivesItsOwnCallback) {
+  auto parent = ProbeNode::create("parent", log);
+  auto child = ProbeNode::create("child", log);
+  parent->addChild(child);
+  scene->addChild(parent);
+  child->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([this](Node* self) {
+                                      self->getParent()->removeFromParent();
+                                      // The parent is gone; the child must still be usable
+                                      // until this callback returns.
+                                      self->setPosition(1, 2);
+                                      log->push_back(self->isRunning() ? "running" : "stopped");
+                                    })));
+  parent.reset();
+  child.reset();
+  log->clear();
+  harness.runSeconds(0.5);
+  EXPECT_EQ(*log, (ProbeNode::Log{"exit parent", "exit child", "~parent", "stopped", "~child"}));
+}
+
+TEST_F(ActionSafety, ACallbackMayStopEveryActionEverywhere) {
+  auto a = Node::create();
+  auto b = Node::create();
+  scene->addChild(a);
+  scene->addChild(b);
+  int later = 0;
+  a->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] {
+                                  Director::getInstance()->getActionManager()->removeAllActions();
+                                }),
+                                DelayTime::create(0.1f), CallFunc::create([&] { ++later; })));
+  b->runAction(Sequence::create(DelayTime::create(0.15f), CallFunc::create([&] { ++later; })));
+  harness.runSeconds(1.0);
+  EXPECT_EQ(later, 0);
+  EXPECT_EQ(harness.director().getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+// An endless chain of legs, each restarting the walk from its last step
+// after stopping every action of its node, as the enemies walk.
+class Walker : public Node {
+ public:
+  void walk() {
+    stopAllActions();
+    ++legs;
+    runAction(
+        Sequence::create(MoveBy::create(0.1f, {10, 0}), CallFunc::create([this] { walk(); })));
+  }
+  int legs = 0;
+};
+
+TEST_F(ActionSafety, ALastStepMayStopItsNodesActionsAndStartTheNext) {
+  auto walker = makeRef<Walker>();
+  scene->addChild(walker);
+  walker->walk();
+  harness.runSeconds(1.0);
+  EXPECT_EQ(walker->legs, 11);  // the first and one per 0.1 s
+  EXPECT_EQ(walker->getNumberOfRunningActions(), 1u);
+  EXPECT_NEAR(walker->getPositionX(), 100.0f, 1e-3f);
+}
+
+TEST_F(ActionSafety, AnActionWhoseTargetDiesIsDropped) {
+  auto a = Node::create();
+  auto victim = ProbeNode::create("victim", log);
+  scene->addChild(a);
+  scene->addChild(victim);
+  victim->runAction(RepeatForever::create(MoveBy::create(0.1f, {1, 0})));
+  a->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([this] {
+                                  scene->removeChild(scene->getChildren()[1], false);
+                                })));
+  victim.reset();
+  harness.runSeconds(0.5);
+  EXPECT_EQ(log->back(), "~victim");
+  EXPECT_EQ(harness.director().getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
