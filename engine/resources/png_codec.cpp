@@ -1,0 +1,80 @@
+#include "engine/resources/png_codec.h"
+
+#include <png.h>
+
+#include <string>
+
+#include "engine/base/log.h"
+
+namespace engine {
+
+namespace {
+
+// The simplified API keeps libpng's state behind `opaque`; free it however we leave.
+struct PngImageGuard {
+  png_image* image;
+  ~PngImageGuard() { png_image_free(image); }
+};
+
+Error fail(std::string_view name, const std::string& fault) {
+  std::string message = std::string(name) + ": " + fault;
+  logError(message);
+  return Error{std::move(message)};
+}
+
+}  // namespace
+
+Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view name) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    return fail(name, "not a PNG file (bad signature)");
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  PngImageGuard guard{&png};
+  // The simplified API keeps libpng's longjmp inside libpng and reports through
+  // `message`; only the header is read here.
+  if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
+    return fail(name, std::string("PNG header: ") + png.message);
+  }
+  if (!imageSizeWithinLimits(png.width, png.height)) {
+    return fail(name, "PNG size " + std::to_string(png.width) + " x " + std::to_string(png.height) +
+                          " is outside 1..8192 or above 64 MiB");
+  }
+  png.format = PNG_FORMAT_RGBA;
+  Image image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(std::size_t{png.width} * png.height * 4);  // 8-bit RGBA, no row padding
+  if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
+    return fail(name, std::string("PNG data: ") + png.message);
+  }
+  return image;
+}
+
+Result<std::vector<std::uint8_t>> encodePng(const Image& image) {
+  if (!imageSizeWithinLimits(image.width, image.height) ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    return Error{"cannot encode an image of " + std::to_string(image.width) + " x " +
+                 std::to_string(image.height) + " with " + std::to_string(image.pixels.size()) +
+                 " bytes of pixels as PNG"};
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  PngImageGuard guard{&png};
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr) == 0) {
+    return Error{std::string("PNG encoding: ") + png.message};
+  }
+  std::vector<std::uint8_t> out(size);
+  if (png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr) == 0) {
+    return Error{std::string("PNG encoding: ") + png.message};
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/resources/zlib_stream.h"
+
+// Makes zlib's input pointer const, as it is never written through.
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <cassert>
+#include <climits>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// Ends the inflate state however the function is left.
+struct InflateGuard {
+  z_stream* stream;
+  ~InflateGuard() { inflateEnd(stream); }
+};
+
+std::string describe(int code, const z_stream& zs) {
+  std::string text = "broken compressed stream";
+  if (zs.msg != nullptr) text += std::string(" (") + zs.msg + ")";
+  if (code == Z_NEED_DICT) text = "compressed stream needs a preset dictionary";
+  if (code == Z_MEM_ERROR) text = "out of memory while inflating";
+  return text;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
+                                                 std::size_t size, StreamWrapper wrapper) {
+  // zlib counts in uInt; every file we read is far below that, but say so rather than wrap.
+  if (stream.size() > UINT_MAX || size > UINT_MAX) {
+    return Error{"compressed stream too large"};
+  }
+  // Deflate cannot expand one input byte into more than 1032 output bytes; a stream
+  // too short for `size` is refused before the buffer is allocated.
+  constexpr std::size_t kMaxDeflateRatio = 1032;
+  if (size / kMaxDeflateRatio > stream.size()) {
+    return Error{"compressed stream of " + std::to_string(stream.size()) +
+                 " bytes is too short to hold " + std::to_string(size) + " bytes"};
+  }
+  z_stream zs{};
+  const int windowBits = wrapper == StreamWrapper::kZlib ? 15 : 15 + 32;
+  if (inflateInit2(&zs, windowBits) != Z_OK) return Error{"cannot start inflating"};
+  InflateGuard guard{&zs};
+
+  std::vector<std::uint8_t> out(size);
+  zs.next_in = stream.data();
+  zs.avail_in = static_cast<uInt>(stream.size());
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(size);
+
+  // Once the buffer is full, one spare byte tells a stream that only has its end marker
+  // and check value left from one that holds more data than announced.
+  std::uint8_t spare = 0;
+  bool usingSpare = size == 0;
+  if (usingSpare) {
+    zs.next_out = &spare;
+    zs.avail_out = 1;
+  }
+  // All input and output are handed over at once, so each call either finishes, fails,
+  // or stops on a full buffer or an empty input; a few rounds always settle it.
+  for (int round = 0; round < 8; ++round) {
+    const int code = inflate(&zs, Z_NO_FLUSH);
+    if (code == Z_STREAM_END) {
+      if (usingSpare && zs.avail_out == 0) {
+        return Error{"compressed stream holds more than " + std::to_string(size) + " bytes"};
+      }
+      if (zs.total_out != size) {
+        return Error{"compressed stream ends after " + std::to_string(zs.total_out) + " of " +
+                     std::to_string(size) + " bytes"};
+      }
+      if (zs.avail_in != 0) {
+        return Error{std::to_string(zs.avail_in) + " stray bytes after the compressed stream"};
+      }
+      return out;
+    }
+    if (code != Z_OK && code != Z_BUF_ERROR) return Error{describe(code, zs)};
+    if (zs.avail_out == 0) {
+      if (usingSpare) {
+        return Error{"compressed stream holds more than " + std::to_string(size) + " bytes"};
+      }
+      usingSpare = true;
+      zs.next_out = &spare;
+      zs.avail_out = 1;
+      continue;
+    }
+    if (zs.avail_in == 0) return Error{"compressed stream is truncated"};
+  }
+  return Error{"compressed stream does not settle"};
+}
+
+std::vector<std::uint8_t> deflateZlib(std::span<const std::uint8_t> bytes) {
+  assert(bytes.size() <= UINT_MAX);
+  uLongf capacity = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<std::uint8_t> out(capacity);
+  const int code = compress2(out.data(), &capacity, bytes.data(), static_cast<uLong>(bytes.size()),
+                             Z_BEST_COMPRESSION);
+  // compress2 fails only on a buffer below compressBound or on memory exhaustion.
+  if (code != Z_OK) return {};
+  out.resize(capacity);
+  return out;
+}
+
+}  // namespace engine

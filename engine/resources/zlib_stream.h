@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/base/result.h"
+
+namespace engine {
+
+/// Which stream headers `inflateExactly` accepts.
+enum class StreamWrapper {
+  kZlib,        ///< RFC 1950 only
+  kZlibOrGzip,  ///< RFC 1950 or RFC 1952, told apart by the header
+};
+
+/// Inflates `stream` into a buffer of exactly `size` bytes. Fails unless the stream is
+/// well formed, ends after exactly `size` bytes of output and is followed by nothing.
+/// The caller bounds `size`; nothing larger is ever allocated. Error texts name the
+/// fault but not the file, so that the caller can prefix its own name.
+Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
+                                                 std::size_t size, StreamWrapper wrapper);
+
+/// Compresses `bytes` into a zlib stream (RFC 1950) at the best compression level.
+/// Used by the writers of the asset generator.
+std::vector<std::uint8_t> deflateZlib(std::span<const std::uint8_t> bytes);
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+// Feeds arbitrary text to the UI layout reader.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/resources/layout_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  (void)engine::readLayout(text, "fuzz.ExportJson");
+  return 0;
+}
