@@ -1,0 +1,75 @@
+#include "engine/graphics/animate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/time_tolerance.h"
+#include "engine/graphics/sprite.h"
+
+namespace engine {
+namespace {
+
+float durationOf(const Animation* animation) {
+  if (!animation) return 0.0f;
+  return static_cast<float>(static_cast<double>(animation->getFrameCount()) *
+                            animation->getDelayPerUnit() * animation->getLoops());
+}
+
+}  // namespace
+
+RefPtr<Animate> Animate::create(RefPtr<Animation> animation) {
+  return RefPtr<Animate>(new Animate(std::move(animation)));
+}
+
+Animate::Animate(RefPtr<Animation> animation)
+    : ActionInterval(durationOf(animation.get())), animation_(std::move(animation)) {
+  if (animation_) {
+    frames_ = animation_->getFrames();
+    delaySeconds_ = animation_->getDelayPerUnit();
+    loops_ = animation_->getLoops();
+  }
+}
+
+Animate::Animate(const Animate& other)
+    : ActionInterval(other),
+      animation_(other.animation_),
+      frames_(other.frames_),
+      delaySeconds_(other.delaySeconds_),
+      loops_(other.loops_) {}
+
+RefPtr<Action> Animate::doClone() const {
+  return RefPtr<Animate>(new Animate(*this));
+}
+
+void Animate::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  sprite_ = dynamic_cast<Sprite*>(target);
+  shownIndex_ = -1;
+}
+
+void Animate::advanceTo(double seconds) {
+  if (frames_.empty() || loops_ == 0 || delaySeconds_ <= 0.0) {
+    // No time to spread the frames over: a zero delay shows the last one.
+    if (!frames_.empty() && loops_ > 0 && sprite_ &&
+        shownIndex_ != static_cast<int>(frames_.size()) - 1) {
+      shownIndex_ = static_cast<int>(frames_.size()) - 1;
+      sprite_->setSpriteFrame(frames_.back());
+    }
+    return;
+  }
+  const double total = static_cast<double>(frames_.size()) * loops_;
+  // The tolerance lets a frame switch on the frame where its start time is
+  // reached, although summed frame times fall a hair short of it.
+  double unit = std::floor((std::max(seconds, 0.0) + kTimeToleranceSeconds) / delaySeconds_);
+  unit = std::min(unit, total - 1.0);
+  const int index = static_cast<int>(static_cast<std::size_t>(unit) % frames_.size());
+  if (index == shownIndex_) return;
+  shownIndex_ = index;
+  if (sprite_) sprite_->setSpriteFrame(frames_[static_cast<std::size_t>(index)]);
+}
+
+void Animate::update(float t) {
+  advanceTo(static_cast<double>(t) * getDuration());
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/graphics/image_load_thread.h"
+
+#include <utility>
+
+#include "engine/graphics/image_file.h"
+
+namespace engine {
+
+ImageLoadThread::~ImageLoadThread() {
+  stop();
+}
+
+void ImageLoadThread::enqueue(std::string path, Deliver deliver) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(Job{std::move(path), std::move(deliver)});
+  if (!thread_.joinable()) {
+    stopping_ = false;
+    thread_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+}
+
+bool ImageLoadThread::isBusy() const {
+  std::lock_guard lock(mutex_);
+  return working_ || !queue_.empty();
+}
+
+void ImageLoadThread::waitUntilIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return !working_ && queue_.empty(); });
+}
+
+void ImageLoadThread::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+    wake_.notify_one();
+  }
+  if (thread_.joinable()) thread_.join();
+  std::lock_guard lock(mutex_);
+  working_ = false;
+  idle_.notify_all();
+}
+
+void ImageLoadThread::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    working_ = true;
+    lock.unlock();
+    // Decoding is the slow part and touches nothing shared but the file
+    // access, which only reads its search paths.
+    Result<Image> image = loadImageFile(job.path);
+    lock.lock();
+    if (!stopping_) job.deliver(std::move(image));
+    working_ = false;
+    if (queue_.empty()) idle_.notify_all();
+  }
+}
+
+}  // namespace engine

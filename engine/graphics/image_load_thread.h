@@ -1,0 +1,62 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/base/result.h"
+#include "engine/resources/image.h"
+
+namespace engine {
+
+/// One background thread that reads and decodes picture files in the order
+/// they were asked for. The texture cache's asynchronous loads run on it.
+///
+/// Each job's `deliver` is called on the loader thread with the decoded
+/// image (or the error) while the thread's lock is held, so that stop() can
+/// promise that no delivery happens after it returns. `deliver` must
+/// therefore be short and must not call back into this object: handing the
+/// result to the main thread's queue is what it is for.
+class ImageLoadThread {
+ public:
+  using Deliver = std::function<void(Result<Image>)>;
+
+  ImageLoadThread() = default;
+  /// Stops the thread (see stop()).
+  ~ImageLoadThread();
+  ImageLoadThread(const ImageLoadThread&) = delete;
+  ImageLoadThread& operator=(const ImageLoadThread&) = delete;
+
+  /// Queues the decoding of `path` (an asset name); starts the thread on the
+  /// first job after construction or stop().
+  void enqueue(std::string path, Deliver deliver);
+  /// Whether a job is queued or being decoded.
+  bool isBusy() const;
+  /// Blocks until every job queued so far has been decoded and delivered.
+  void waitUntilIdle();
+  /// Drops the jobs not yet started, waits for the one being decoded (its
+  /// result is dropped too) and joins the thread. No job is delivered after
+  /// this returns. The thread starts again with the next enqueue().
+  void stop();
+
+ private:
+  struct Job {
+    std::string path;
+    Deliver deliver;
+  };
+
+  void run();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // the loader waits for work or a stop
+  std::condition_variable idle_;  // waitUntilIdle waits for the queue to drain
+  std::deque<Job> queue_;
+  bool working_ = false;  // a job has been taken and is being decoded
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace engine

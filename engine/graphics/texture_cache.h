@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/base/ref.h"
+#include "engine/base/result.h"
+#include "engine/graphics/texture2d.h"
+
+namespace engine {
+
+class ImageLoadThread;
+
+/// The textures loaded from files, by asset name ("ui/fightUI.pvr.ccz").
+/// Pictures are ".png" files or ".pvr.ccz" texture archives (deciphered with
+/// the key given to setArchiveKey). The cache holds one reference to each
+/// texture; everything else that uses one (frames, sprites, tiles) holds its
+/// own, so a purge only drops what nobody else holds.
+///
+/// Asynchronous loads are decoded on one loader thread, in the order they
+/// were asked for; each request's completion then runs on the main thread
+/// through the director's task queue, exactly once, at the start of a later
+/// frame, also when the file is missing or broken (it receives null then,
+/// and the reason has been written to stderr once). Everything but the
+/// decoding happens on the main thread.
+///
+/// A singleton. reset() (run between tests by the engine's reset hook)
+/// stops the loader thread, forgets every pending request (their
+/// completions never run) and empties the cache.
+class TextureCache {
+ public:
+  /// Completion of an asynchronous load: the texture, or null on failure.
+  /// The texture stays alive at least until the completion returns.
+  using Completion = std::function<void(Texture2D*)>;
+
+  /// The process-wide cache.
+  static TextureCache* getInstance();
+
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// The texture of `path`, loaded now if it is not cached yet. Null when
+  /// the file is missing or cannot be decoded (one line on stderr naming it).
+  RefPtr<Texture2D> addImage(const std::string& path);
+  /// Loads `path` on the loader thread and runs `done` on the main thread
+  /// when it is ready (see the class comment). A texture that is already
+  /// cached is not loaded again: `done` receives it at the start of the next
+  /// frame. A texture that finishes loading while an equal one was cached in
+  /// the meantime is dropped in favour of the cached one.
+  void addImageAsync(const std::string& path, Completion done);
+  /// Whether some asynchronous request has not had its completion run yet.
+  bool hasPendingAsyncLoads() const { return pendingCompletions_ > 0; }
+  /// Blocks until every request made so far has been decoded and its
+  /// completion handed to the main thread's queue (it runs with the next
+  /// frame). The headless runner calls it before each frame, so that in
+  /// virtual time no frame begins while a load is in flight.
+  void waitForAsyncLoads();
+
+  /// The cached texture of `path`, or null. Non-owning: valid while cached
+  /// or held elsewhere.
+  Texture2D* getTextureForKey(std::string_view path) const;
+  /// Drops the textures that only the cache holds.
+  void removeUnusedTextures();
+  /// Drops the cache's reference to every texture (those held elsewhere live on).
+  void removeAllTextures();
+  /// Drops the cache's reference to `texture`, if it is cached.
+  void removeTexture(Texture2D* texture);
+  /// Drops the cache's reference to the texture of `path`, if any.
+  void removeTextureForKey(std::string_view path);
+  /// Number of textures cached.
+  std::size_t getTextureCount() const { return textures_.size(); }
+
+  /// Back to the state of a fresh process: loader stopped, requests
+  /// forgotten, cache empty.
+  void reset();
+
+ private:
+  TextureCache();
+  ~TextureCache();
+
+  // Runs on the main thread: the request's texture (cached, or made from the
+  // decoded image) goes to its completion.
+  void complete(std::uint64_t generation, const std::string& path, Result<Image> image,
+                const Completion& done);
+  static void runCompletion(RefPtr<Texture2D> texture, const Completion& done);
+
+  std::map<std::string, RefPtr<Texture2D>, std::less<>> textures_;
+  std::unique_ptr<ImageLoadThread> loader_;
+  // Completions posted to the main thread carry the generation they were
+  // asked in; after a reset they find a newer one and do nothing.
+  std::uint64_t generation_ = 1;
+  int pendingCompletions_ = 0;
+};
+
+}  // namespace engine

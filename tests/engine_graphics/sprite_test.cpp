@@ -1,0 +1,127 @@
+#include "engine/graphics/sprite.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/graphics/sprite_frame_cache.h"
+#include "graphics_fixture.h"
+
+namespace engine::graphics_test {
+namespace {
+
+// The quad's four corners as DrawList::addQuad lays them out.
+struct Corners {
+  DrawVertex bottomLeft, bottomRight, topLeft, topRight;
+};
+
+Corners onlyQuad(const DrawList& list) {
+  EXPECT_EQ(list.commands().size(), 1u);
+  EXPECT_EQ(list.triangleCount(), 2u);
+  if (list.triangleCount() != 2) return {};
+  const auto& v = list.commands()[0].vertices;
+  return {v[0], v[1], v[2], v[5]};
+}
+
+void expectAt(const DrawVertex& v, float x, float y, float u, float vv, const char* what) {
+  EXPECT_FLOAT_EQ(v.x, x) << what;
+  EXPECT_FLOAT_EQ(v.y, y) << what;
+  EXPECT_FLOAT_EQ(v.u, u) << what;
+  EXPECT_FLOAT_EQ(v.v, vv) << what;
+}
+
+class SpriteTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    assets.writePng("s/sheet.png", solidImage(64, 32, {255, 255, 255, 255}));
+    // "trim.png": 20 × 30 pixels cut from a 24 × 34 picture, centre moved by (2, −1).
+    assets.writeText("s/sheet.plist", sheetPlist("sheet.png",
+                                                 {{"trim.png", 0, 0, 20, 30, false, 2, -1, 24, 34},
+                                                  {"turned.png", 20, 0, 30, 10, true}},
+                                                 64, 32));
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("s/sheet.plist"));
+  }
+};
+
+TEST_F(SpriteTest, DrawsTheTrimmedPictureWhereTheOffsetPutsIt) {
+  RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("trim.png");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->getContentSize(), Size(24, 34)) << "the untrimmed size";
+  EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  sprite->setPosition(100, 50);
+  // Lower-left corner at (88, 33); the trimmed part starts 4 right, 1 up.
+  const Corners q = onlyQuad(drawListOf(*sprite));
+  expectAt(q.bottomLeft, 92, 34, 0, 30.0f / 32, "bottom left");
+  expectAt(q.bottomRight, 112, 34, 20.0f / 64, 30.0f / 32, "bottom right");
+  expectAt(q.topLeft, 92, 64, 0, 0, "top left");
+  expectAt(q.topRight, 112, 64, 20.0f / 64, 0, "top right");
+  EXPECT_EQ(drawListOf(*sprite).commands()[0].texture, sprite->getTexture());
+}
+
+TEST_F(SpriteTest, TurnsARotatedFrameUpright) {
+  RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("turned.png");
+  sprite->setAnchorPoint(Vec2::ZERO);
+  EXPECT_EQ(sprite->getContentSize(), Size(30, 10));
+  // Stored a quarter turn clockwise in the 10 × 30 pixels at (20, 0): the
+  // upright lower-left corner is the region's top left.
+  const Corners q = onlyQuad(drawListOf(*sprite));
+  expectAt(q.bottomLeft, 0, 0, 20.0f / 64, 0, "bottom left");
+  expectAt(q.bottomRight, 30, 0, 20.0f / 64, 30.0f / 32, "bottom right");
+  expectAt(q.topLeft, 0, 10, 30.0f / 64, 0, "top left");
+  expectAt(q.topRight, 30, 10, 30.0f / 64, 30.0f / 32, "top right");
+}
+
+TEST_F(SpriteTest, AMirroredSpriteSwapsItsLeftAndRightEdges) {
+  RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("trim.png");
+  sprite->setPosition(100, 50);
+  sprite->setScale(-1.0f, 4.0f / 3.0f);
+  const Corners q = onlyQuad(drawListOf(*sprite));
+  // Local x 4 → 100 − (4 − 12) = 108 and local x 24 → 88: the picture's left
+  // edge (u = 0) is now on the right, around the same anchor.
+  EXPECT_FLOAT_EQ(q.bottomLeft.x, 108);
+  EXPECT_FLOAT_EQ(q.bottomRight.x, 88);
+  EXPECT_FLOAT_EQ(q.bottomLeft.u, 0);
+  EXPECT_FLOAT_EQ(q.bottomRight.u, 20.0f / 64);
+  EXPECT_FLOAT_EQ(q.bottomLeft.y, 50 + (1 - 17) * 4.0f / 3.0f);
+}
+
+TEST_F(SpriteTest, ColourOpacityAndStretching) {
+  RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("turned.png");
+  sprite->setAnchorPoint(Vec2::ZERO);
+  sprite->setColor({10, 20, 30});
+  sprite->setOpacity(128);
+  sprite->setContentSize(Size(60, 40));
+  const Corners q = onlyQuad(drawListOf(*sprite));
+  EXPECT_EQ(q.topRight.r, 10);
+  EXPECT_EQ(q.topRight.b, 30);
+  EXPECT_EQ(q.topRight.a, 128);
+  EXPECT_FLOAT_EQ(q.topRight.x, 60) << "a set content size stretches the picture";
+  EXPECT_FLOAT_EQ(q.topRight.y, 40);
+  sprite->setOpacity(0);
+  EXPECT_TRUE(drawListOf(*sprite).empty());
+}
+
+TEST_F(SpriteTest, ChangingFramesAndShowingNothing) {
+  RefPtr<Sprite> sprite = Sprite::create();
+  EXPECT_TRUE(drawListOf(*sprite).empty());
+  sprite->setSpriteFrame("trim.png");
+  EXPECT_EQ(sprite->getSpriteFrame(),
+            SpriteFrameCache::getInstance()->getSpriteFrameByName("trim.png"));
+  ::testing::internal::CaptureStderr();
+  sprite->setSpriteFrame("not_in_any_sheet.png");
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sprite->getSpriteFrame(), nullptr);
+  EXPECT_EQ(sprite->getContentSize(), Size(24, 34)) << "the size stays";
+  EXPECT_TRUE(drawListOf(*sprite).empty());
+}
+
+TEST_F(SpriteTest, ImageFiles) {
+  assets.writePng("pic.png", solidImage(8, 6, {0, 0, 0, 255}));
+  RefPtr<Sprite> sprite = Sprite::create("pic.png");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->getContentSize(), Size(8, 6));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Sprite::create("no_such_picture.png"));
+  EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
+}
+
+}  // namespace
+}  // namespace engine::graphics_test

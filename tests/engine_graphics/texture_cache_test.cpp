@@ -1,0 +1,159 @@
+#include "engine/graphics/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "graphics_fixture.h"
+
+namespace engine::graphics_test {
+namespace {
+
+class TextureCacheTest : public GraphicsTest {
+ protected:
+  TextureCache& cache = *TextureCache::getInstance();
+};
+
+// One completion as the cache delivered it.
+struct Delivery {
+  Texture2D* texture;
+  std::thread::id thread;
+  std::uint64_t frame;
+};
+
+TEST_F(TextureCacheTest, LoadsPngsAndArchivesOnceEach) {
+  const ArchiveKey key{{1, 2, 3, 4}};
+  setArchiveKey(1, 2, 3, 4);
+  assets.writePng("a/plain.png", solidImage(3, 2, {255, 0, 0, 255}));
+  assets.writeArchive("a/locked.pvr.ccz", solidImage(4, 5, {0, 255, 0, 255}), key);
+
+  RefPtr<Texture2D> png = cache.addImage("a/plain.png");
+  RefPtr<Texture2D> archive = cache.addImage("a/locked.pvr.ccz");
+  ASSERT_TRUE(png);
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(png->getPixelsWide(), 3);
+  EXPECT_EQ(png->getPixelsHigh(), 2);
+  EXPECT_EQ(archive->getContentSize(), Size(4, 5));
+  EXPECT_EQ(archive->getImage().pixels[1], 255) << "deciphered with the key that was set";
+  EXPECT_EQ(cache.addImage("a/plain.png"), png) << "a second request gives the cached texture";
+  EXPECT_EQ(cache.getTextureForKey("a/plain.png"), png.get());
+  EXPECT_EQ(cache.getTextureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, BadFilesGiveNullAndOneLine) {
+  assets.writeText("broken.png", "not a png at all");
+  // A fault is said once per process; a fresh name keeps repeated runs honest.
+  static int run = 0;
+  const std::string unknownFormat = "picture" + std::to_string(run++) + ".bmp";
+  for (const std::string& path :
+       {std::string("missing/nothing.png"), std::string("broken.png"), unknownFormat}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(cache.addImage(path)) << path;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+  }
+  EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCompleteOnceOnTheMainThreadAlsoOnFailure) {
+  assets.writePng("good.png", solidImage(2, 2, {1, 2, 3, 255}));
+  std::vector<Delivery> good, missing;
+  const auto recorder = [this](std::vector<Delivery>& into) {
+    return [this, &into](Texture2D* texture) {
+      into.push_back({texture, std::this_thread::get_id(), harness.director().getTotalFrames()});
+    };
+  };
+  cache.addImageAsync("good.png", recorder(good));
+  ::testing::internal::CaptureStderr();
+  cache.addImageAsync("gone.png", recorder(missing));
+  EXPECT_TRUE(cache.hasPendingAsyncLoads());
+  EXPECT_TRUE(good.empty()) << "never from inside the request";
+
+  cache.waitForAsyncLoads();
+  EXPECT_TRUE(good.empty()) << "decoded, but the completion waits for a frame";
+  harness.runFrames(1);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  harness.runFrames(3);
+
+  ASSERT_EQ(good.size(), 1u);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(good[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(missing[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(good[0].frame, 1u) << "runs during the first frame after the decode";
+  ASSERT_NE(good[0].texture, nullptr);
+  EXPECT_EQ(good[0].texture, cache.getTextureForKey("good.png"));
+  EXPECT_EQ(missing[0].texture, nullptr);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("gone.png"), std::string::npos);
+  EXPECT_FALSE(cache.hasPendingAsyncLoads());
+}
+
+TEST_F(TextureCacheTest, AsyncRequestForACachedTextureCompletesNextFrameWithIt) {
+  assets.writePng("ui/p.png", solidImage(1, 1, {9, 9, 9, 255}));
+  RefPtr<Texture2D> cached = cache.addImage("ui/p.png");
+  std::vector<Texture2D*> received;
+  cache.addImageAsync("ui/p.png", [&](Texture2D* texture) { received.push_back(texture); });
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(cache.hasPendingAsyncLoads());
+  harness.runFrames(1);
+  EXPECT_EQ(received, std::vector<Texture2D*>{cached.get()});
+  EXPECT_FALSE(cache.hasPendingAsyncLoads());
+}
+
+TEST_F(TextureCacheTest, ACompletionMayStartTheNextLoad) {
+  // The loading screen's pattern: each completion asks for the next atlas.
+  for (int i = 0; i < 3; ++i) {
+    assets.writePng("seq" + std::to_string(i) + ".png", solidImage(1, 1, {0, 0, 0, 255}));
+  }
+  std::vector<std::uint64_t> frames;
+  std::function<void(int)> load = [&](int i) {
+    cache.addImageAsync("seq" + std::to_string(i) + ".png", [&, i](Texture2D* texture) {
+      ASSERT_NE(texture, nullptr);
+      frames.push_back(harness.director().getTotalFrames());
+      if (i < 2) load(i + 1);
+    });
+  };
+  load(0);
+  for (int frame = 0; frame < 5; ++frame) {
+    cache.waitForAsyncLoads();  // as the headless runner does before each frame
+    harness.runFrames(1);
+  }
+  EXPECT_EQ(frames, (std::vector<std::uint64_t>{1, 2, 3}));
+  EXPECT_EQ(cache.getTextureCount(), 3u);
+}
+
+TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNobodyElseHolds) {
+  assets.writePng("kept.png", solidImage(1, 1, {0, 0, 0, 255}));
+  assets.writePng("dropped.png", solidImage(1, 1, {0, 0, 0, 255}));
+  RefPtr<Texture2D> kept = cache.addImage("kept.png");
+  cache.addImage("dropped.png");
+  cache.removeUnusedTextures();
+  EXPECT_EQ(cache.getTextureForKey("kept.png"), kept.get());
+  EXPECT_EQ(cache.getTextureForKey("dropped.png"), nullptr);
+  cache.removeAllTextures();
+  EXPECT_EQ(cache.getTextureCount(), 0u);
+  EXPECT_EQ(kept->getPixelsWide(), 1) << "a texture held elsewhere lives on";
+}
+
+TEST_F(TextureCacheTest, ResetForgetsRequestsInFlight) {
+  assets.writePng("late.png", solidImage(1, 1, {0, 0, 0, 255}));
+  int calls = 0;
+  cache.addImageAsync("late.png", [&](Texture2D*) { ++calls; });
+  cache.waitForAsyncLoads();  // its completion now waits in the director's queue
+  cache.reset();
+  EXPECT_FALSE(cache.hasPendingAsyncLoads());
+  harness.runFrames(2);
+  EXPECT_EQ(calls, 0) << "a completion of before the reset never runs after it";
+  EXPECT_EQ(cache.getTextureCount(), 0u);
+
+  cache.addImageAsync("late.png", [&](Texture2D* texture) { calls += texture ? 1 : 100; });
+  cache.waitForAsyncLoads();
+  harness.runFrames(1);
+  EXPECT_EQ(calls, 1) << "the loader starts again after a reset";
+}
+
+}  // namespace
+}  // namespace engine::graphics_test

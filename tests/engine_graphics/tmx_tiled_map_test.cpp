@@ -1,0 +1,131 @@
+#include "engine/graphics/tmx_tiled_map.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/texture_cache.h"
+#include "graphics_fixture.h"
+
+namespace engine::graphics_test {
+namespace {
+
+// A 2 × 2 map of 16-point tiles from a two-tile set: layer "1" holds 1 2 / 2 1
+// (top row first), layer "top" one horizontally flipped tile 2 at the bottom right.
+const char* const kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="2" height="2"
+     tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="ground" tilewidth="16" tileheight="16">
+  <image source="tiles/ground.png" width="32" height="16"/>
+ </tileset>
+ <layer name="1" width="2" height="2"><data encoding="csv">1,2,2,1</data></layer>
+ <layer name="top" width="2" height="2"><data encoding="csv">0,0,0,2147483650</data></layer>
+</map>)";
+
+class TmxTiledMapTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    assets.writePng("map/tiles/ground.png", solidImage(32, 16, {0, 128, 0, 255}));
+    assets.writeText("map/small.tmx", kMap);
+    map = TMXTiledMap::create("map/small.tmx");
+    ASSERT_TRUE(map);
+  }
+
+  RefPtr<TMXTiledMap> map;
+};
+
+TEST_F(TmxTiledMapTest, BuildsOneLayerNodePerTileLayer) {
+  EXPECT_EQ(map->getMapSize(), Size(2, 2));
+  EXPECT_EQ(map->getTileSize(), Size(16, 16));
+  EXPECT_EQ(map->getContentSize(), Size(32, 32));
+  EXPECT_EQ(map->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_EQ(map->getChildrenCount(), 2u);
+  TMXLayer* ground = map->getLayer("1");
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->getParent(), map.get());
+  EXPECT_EQ(ground->getTileGIDAt(Vec2(1, 0)), 2u);
+  EXPECT_EQ(ground->getTileGIDAt(Vec2(5, 0)), 0u);
+  EXPECT_EQ(map->getLayer("nope"), nullptr);
+  EXPECT_NE(TextureCache::getInstance()->getTextureForKey("map/tiles/ground.png"), nullptr)
+      << "the tileset picture is looked up beside the map";
+}
+
+TEST_F(TmxTiledMapTest, PlacesTilesRowsFromTheTopAndFlipsThem) {
+  DrawList list;
+  map->getLayer("top")->drawTilesIn(list, AffineTransform::identity(), Rect(0, 0, 32, 32));
+  ASSERT_EQ(list.triangleCount(), 2u);
+  const auto& v = list.commands()[0].vertices;
+  // Row 1 (the bottom row) column 1: x 16..32, y 0..16; tile 2 is the right
+  // half of the picture, flipped so its right edge comes first.
+  EXPECT_FLOAT_EQ(v[0].x, 16);
+  EXPECT_FLOAT_EQ(v[0].y, 0);
+  EXPECT_FLOAT_EQ(v[5].x, 32);
+  EXPECT_FLOAT_EQ(v[5].y, 16);
+  EXPECT_FLOAT_EQ(v[0].u, 1.0f) << "bottom left shows the tile's right edge";
+  EXPECT_FLOAT_EQ(v[1].u, 0.5f);
+  EXPECT_FLOAT_EQ(v[0].v, 1.0f);
+  EXPECT_FLOAT_EQ(v[2].v, 0.0f);
+}
+
+TEST_F(TmxTiledMapTest, DrawsOnlyTheTilesInView) {
+  // Scaled by 40, each tile covers 640 × 640 points of the 960 × 540 view.
+  RefPtr<Scene> scene = Scene::create();
+  scene->addChild(map);
+  map->setScale(40.0f);
+  map->getLayer("top")->setVisible(false);
+  const struct {
+    Vec2 position;
+    std::size_t tiles;
+  } cases[] = {
+      {{0, 0}, 2},        // the bottom row
+      {{-700, 0}, 1},     // only the right column is left on screen
+      {{0, -700}, 2},     // the top row
+      {{-400, -400}, 4},  // all four corners meet on screen
+      {{2000, 0}, 0},     // entirely to the right
+      {{-1280, 0}, 0},    // its right edge only touches the view
+      {{-100, -100}, 2},  // the bottom row, shifted
+  };
+  for (const auto& c : cases) {
+    map->setPosition(c.position);
+    EXPECT_EQ(drawListOf(*scene).triangleCount(), 2 * c.tiles)
+        << "map at (" << c.position.x << ", " << c.position.y << ")";
+  }
+}
+
+TEST_F(TmxTiledMapTest, ALayerSentFarBackDrawsBehindEverythingOnTheMap) {
+  RefPtr<Sprite> actor =
+      Sprite::createWithTexture(Texture2D::create(solidImage(4, 4, {1, 1, 1, 255})));
+  map->addChild(actor, -504);
+  map->getLayer("top")->setVisible(false);
+  DrawList before = drawListOf(*map);
+  EXPECT_EQ(before.commands().front().texture, actor->getTexture())
+      << "the actor is behind layer 0";
+  map->getLayer("1")->setLocalZOrder(-10000);
+  DrawList after = drawListOf(*map);
+  EXPECT_EQ(after.commands().back().texture, actor->getTexture());
+}
+
+TEST_F(TmxTiledMapTest, BadMapsGiveNullWithALine) {
+  assets.writeText("map/broken.tmx", "<map orientation=\"isometric\"");
+  for (const char* file : {"map/broken.tmx", "map/absent.tmx"}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(TMXTiledMap::create(file)) << file;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(file), std::string::npos) << said;
+  }
+}
+
+TEST_F(TmxTiledMapTest, AMissingTilesetPictureDrawsNothing) {
+  std::string text = kMap;
+  text.replace(text.find("tiles/ground.png"), 16, "tiles/absent.png");
+  assets.writeText("map/nopicture.tmx", text);
+  ::testing::internal::CaptureStderr();
+  RefPtr<TMXTiledMap> bare = TMXTiledMap::create("map/nopicture.tmx");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("tiles/absent.png"), std::string::npos);
+  ASSERT_TRUE(bare) << "the map itself still loads";
+  EXPECT_TRUE(drawListOf(*bare).empty());
+}
+
+}  // namespace
+}  // namespace engine::graphics_test
