@@ -1,0 +1,367 @@
+#include "app/headless/headless_runner.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "app/headless/scene_query.h"
+#include "app/headless/state_json.h"
+#include "engine/base/clock.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/texture_cache.h"
+#include "engine/platform/audio_engine.h"
+#include "engine/platform/file_io.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/random.h"
+#include "engine/platform/recording_audio_backend.h"
+#include "engine/platform/settings_store.h"
+#include "game/input/g_rocker.h"
+#include "game/shell/bg_music.h"
+#include "game/shell/g_load.h"
+#include "game/shell/game_app.h"
+#include "host/test/test_host_bridge.h"
+
+namespace runner {
+namespace {
+
+constexpr int kRockerTag = 111;
+// How far the joystick command pushes the knob from the centre, in points.
+constexpr float kJoystickReach = 100.0f;
+// The angle constant the game's own angle arithmetic uses.
+constexpr double kGamePi = 3.1415926;
+// Largest script read, in bytes.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+bool runnerExists = false;
+
+std::string atLine(int lineNumber, const std::string& text) {
+  return lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " + text : text;
+}
+
+Outcome failure(int status, int lineNumber, const std::string& text) {
+  return Outcome{status, atLine(lineNumber, text)};
+}
+
+std::string makeTemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "game-headless-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern;
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(options)) {
+  assert(!runnerExists && "only one headless runner may exist at a time");
+  runnerExists = true;
+
+  engine::Director* director = engine::Director::getInstance();
+  director->reset();
+  clock_ = std::make_shared<engine::VirtualClock>();
+  director->setClock(clock_);
+  const std::function<double()> now = [clock = clock_] { return clock->elapsedSeconds(); };
+
+  auto audio = std::make_unique<engine::RecordingAudioBackend>(now);
+  audio_ = audio.get();
+  engine::AudioEngine::getInstance().setBackend(std::move(audio));
+
+  engine::FileUtils::getInstance().setSearchPaths({options_.assetDir});
+
+  std::string storeFile = options_.storeFile;
+  if (storeFile.empty()) {
+    temporaryFolder_ = makeTemporaryFolder();
+    storeFile = temporaryFolder_.empty() ? std::string("headless-settings.store")
+                                         : temporaryFolder_ + "/settings.store";
+  }
+  engine::SettingsStore::setSharedPath(storeFile);
+  if (!options_.presets.empty()) {
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    for (const StorePreset& preset : options_.presets) {
+      if (const auto* number = std::get_if<std::int32_t>(&preset.value)) {
+        store.setIntegerForKey(preset.key, *number);
+      } else {
+        store.setBoolForKey(preset.key, std::get<bool>(preset.value));
+      }
+    }
+    (void)store.flush();
+  }
+
+  engine::seedRandom(options_.seed);
+
+  host_ = std::make_shared<host::TestHostBridge>(
+      [](host::HostBridge::Task task) {
+        engine::Director::getInstance()->postToMainThread(std::move(task));
+      },
+      now);
+  for (const std::string& name : options_.hostMissing) host_->failResolution(name);
+  host_->setInstanceNull(options_.hostNullInstance);
+  host_->setMusicPlay(options_.music);
+  host::setHostBridge(host_);
+
+  // A run starts as a fresh process would.
+  isBgMusic = true;
+  app_ = std::make_unique<GameApp>();
+  app_->applicationDidFinishLaunching();
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  lastLoading_ = nullptr;
+  // The scenes go first, while everything they might touch on the way out
+  // (audio, store, host) is still there.
+  engine::Director::getInstance()->reset();
+  app_.reset();
+  host::setHostBridge(nullptr);
+  host_.reset();
+  engine::AudioEngine::getInstance().setBackend(nullptr);
+  audio_ = nullptr;
+  engine::SettingsStore::resetSharedInstance();
+  engine::FileUtils::resetInstance();
+  if (!temporaryFolder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(temporaryFolder_, ignored);
+  }
+  isBgMusic = true;
+  runnerExists = false;
+}
+
+void HeadlessRunner::runOneFrame() {
+  // In virtual time a frame never begins while a texture load is in flight:
+  // its completion is then always in the queue of this very frame.
+  engine::TextureCache::getInstance()->waitForAsyncLoads();
+  engine::Director::getInstance()->runFrame();
+  if (GLoad* loading = runningLoading()) lastLoading_ = loading;
+}
+
+void HeadlessRunner::runFrames(std::int64_t count) {
+  for (std::int64_t i = 0; i < count && !timeIsUp(); ++i) runOneFrame();
+}
+
+void HeadlessRunner::runSeconds(double seconds) {
+  const double interval = engine::Director::getInstance()->getAnimationInterval();
+  runFrames(std::llround(seconds / interval));
+}
+
+void HeadlessRunner::runToTimeLimit() {
+  if (!options_.seconds) return;
+  while (!timeIsUp()) runOneFrame();
+}
+
+bool HeadlessRunner::timeIsUp() const {
+  // Half a frame of slack, so that S seconds of 1/60 s frames is exactly
+  // round(S × 60) frames whatever the rounding of the sum.
+  const double halfFrame = engine::Director::getInstance()->getAnimationInterval() / 2;
+  return options_.seconds && timeSeconds() + halfFrame > *options_.seconds;
+}
+
+double HeadlessRunner::timeSeconds() const {
+  return clock_->elapsedSeconds();
+}
+
+std::uint64_t HeadlessRunner::frame() const {
+  return engine::Director::getInstance()->getTotalFrames();
+}
+
+std::string HeadlessRunner::sceneName() const {
+  return runningSceneName();
+}
+
+std::string HeadlessRunner::stateJson() const {
+  return buildStateJson(*this);
+}
+
+bool HeadlessRunner::writeState(const std::string& file) const {
+  return engine::writeFileAtomically(file, stateJson() + "\n").ok();
+}
+
+Outcome HeadlessRunner::runLine(std::string_view line, int lineNumber) {
+  engine::Result<std::optional<ScriptCommand>> parsed = parseScriptLine(line);
+  if (!parsed) return failure(2, lineNumber, parsed.error());
+  if (!parsed.value()) return {};
+  return runCommand(*parsed.value(), lineNumber);
+}
+
+Outcome HeadlessRunner::runCommand(const ScriptCommand& command, int lineNumber) {
+  using Kind = ScriptCommand::Kind;
+  engine::Director* director = engine::Director::getInstance();
+  engine::Scene* scene = director->getRunningScene();
+  switch (command.kind) {
+    case Kind::Wait:
+      runSeconds(command.seconds);
+      return {};
+    case Kind::WaitForScene:
+      return waitForScene(command, lineNumber);
+    case Kind::Tap: {
+      engine::Node* within = scene;
+      if (command.tag) {
+        within = findFrontMostByTag(scene, *command.tag);
+        if (!within)
+          return failure(2, lineNumber,
+                         "tap: no visible node with tag " + std::to_string(*command.tag));
+      }
+      return tap(findFrontMostByName(within, command.name), "named " + command.name, lineNumber);
+    }
+    case Kind::TapTag:
+      return tap(findFrontMostByTag(scene, *command.tag),
+                 "with tag " + std::to_string(*command.tag), lineNumber);
+    case Kind::Touch: {
+      const engine::Vec2 point(command.x, command.y);
+      switch (command.phase) {
+        case ScriptCommand::TouchPhase::Down:
+          director->queueTouchBegan(command.touchId, point);
+          break;
+        case ScriptCommand::TouchPhase::Move:
+          director->queueTouchMoved(command.touchId, point);
+          break;
+        case ScriptCommand::TouchPhase::Up:
+          director->queueTouchEnded(command.touchId, point);
+          break;
+      }
+      return {};
+    }
+    case Kind::Joystick:
+      return joystick(command, lineNumber);
+    case Kind::Key:
+      director->queueKeyReleased(command.key);
+      return {};
+    case Kind::Credit:
+      host_->credit(command.amount);
+      return {};
+    case Kind::Background:
+      app_->applicationDidEnterBackground();
+      return {};
+    case Kind::Foreground:
+      app_->applicationWillEnterForeground();
+      return {};
+    case Kind::Dump:
+      if (!writeState(command.file))
+        return failure(2, lineNumber, "dump: cannot write " + command.file);
+      return {};
+    case Kind::Screenshot:
+      return failure(2, lineNumber,
+                     "screenshot: the headless runner has no renderer yet, so no picture can be "
+                     "taken");
+  }
+  return {};
+}
+
+Outcome HeadlessRunner::tap(engine::Node* target, const std::string& what, int lineNumber) {
+  if (!target) return failure(2, lineNumber, "tap: no visible widget or node " + what);
+  const engine::Vec2 centre = worldCentreOf(*target);
+  engine::Director* director = engine::Director::getInstance();
+  director->queueTouchBegan(0, centre);
+  runFrames(1);
+  director->queueTouchEnded(0, centre);
+  runFrames(1);
+  return {};
+}
+
+Outcome HeadlessRunner::waitForScene(const ScriptCommand& command, int lineNumber) {
+  const double interval = engine::Director::getInstance()->getAnimationInterval();
+  const std::int64_t most = std::llround(command.seconds / interval);
+  for (std::int64_t i = 0; sceneName() != command.scene; ++i) {
+    if (timeIsUp()) return {};
+    if (i >= most) {
+      std::ostringstream text;
+      text << "wait-for-scene " << command.scene << ": the scene did not come within "
+           << command.seconds << " s";
+      return failure(3, lineNumber, text.str());
+    }
+    runOneFrame();
+  }
+  return {};
+}
+
+Outcome HeadlessRunner::joystick(const ScriptCommand& command, int lineNumber) {
+  auto* rocker = dynamic_cast<GRocker*>(
+      findFrontMostByTag(engine::Director::getInstance()->getRunningScene(), kRockerTag));
+  if (!rocker) return failure(2, lineNumber, "joystick: the running scene has no joystick");
+  const engine::Vec2 centre = rocker->convertToWorldSpace(rocker->centerPoint);
+  const double radians = command.angle * kGamePi / 180.0;
+  const engine::Vec2 knob = centre + engine::Vec2(static_cast<float>(std::cos(radians)),
+                                                  static_cast<float>(std::sin(radians))) *
+                                         kJoystickReach;
+  engine::Director* director = engine::Director::getInstance();
+  director->queueTouchBegan(0, centre);
+  runFrames(1);
+  director->queueTouchMoved(0, knob);
+  runSeconds(command.seconds);
+  director->queueTouchEnded(0, knob);
+  runFrames(1);
+  return {};
+}
+
+namespace {
+
+// The script's text, from a file or ("-") standard input.
+engine::Result<std::string> readScript(const std::string& file) {
+  if (file != "-") return engine::readFileToString(file, kMaxScriptBytes);
+  std::string text;
+  char chunk[4096];
+  while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      return engine::Error{"the script on standard input is too long"};
+  }
+  return text;
+}
+
+}  // namespace
+
+int runHeadless(const std::vector<std::string>& args, const std::string& defaultAssetDir) {
+  engine::Result<RunnerOptions> parsed = parseRunnerOptions(args);
+  if (!parsed) {
+    std::cerr << "game --headless: " << parsed.error() << "\n";
+    return 2;
+  }
+  RunnerOptions options = std::move(parsed).value();
+  if (options.assetDir.empty()) options.assetDir = defaultAssetDir;
+
+  // Every line is checked before the game starts, so that a typo at the end
+  // of a long script does not waste the run.
+  const std::string scriptName = options.scriptFile == "-" ? "standard input" : options.scriptFile;
+  std::vector<std::pair<int, ScriptCommand>> commands;
+  if (!options.scriptFile.empty()) {
+    engine::Result<std::string> text = readScript(options.scriptFile);
+    if (!text) {
+      std::cerr << "game --headless: script " << scriptName << ": " << text.error() << "\n";
+      return 2;
+    }
+    std::istringstream lines(text.value());
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      engine::Result<std::optional<ScriptCommand>> command = parseScriptLine(line);
+      if (!command) {
+        std::cerr << "game --headless: script " << scriptName << " line " << number << ": "
+                  << command.error() << "\n";
+        return 2;
+      }
+      if (command.value()) commands.emplace_back(number, std::move(*command.value()));
+    }
+  }
+
+  HeadlessRunner runner(std::move(options));
+  for (const auto& [number, command] : commands) {
+    if (runner.timeIsUp()) break;
+    const Outcome outcome = runner.runCommand(command, number);
+    if (!outcome.ok()) {
+      std::cerr << "game --headless: script " << scriptName << " " << outcome.message << "\n";
+      return outcome.status;
+    }
+  }
+  runner.runToTimeLimit();
+  if (!runner.options().dumpFile.empty() && !runner.writeState(runner.options().dumpFile)) {
+    std::cerr << "game --headless: cannot write the state to " << runner.options().dumpFile << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace runner

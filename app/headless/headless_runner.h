@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/headless/runner_options.h"
+#include "app/headless/script_command.h"
+#include "engine/base/ref.h"
+
+namespace engine {
+class Node;
+class RecordingAudioBackend;
+class VirtualClock;
+}  // namespace engine
+namespace host {
+class TestHostBridge;
+}
+
+class GameApp;
+class GLoad;
+
+namespace runner {
+
+/// What a script line (or a whole run) came to: status 0 when it went well;
+/// 2 for a bad line (malformed, a tap that finds nothing, a file that cannot
+/// be written, a screenshot without a renderer); 3 when a scene awaited did
+/// not come in time. The message says why and names the line.
+struct Outcome {
+  int status = 0;
+  std::string message;
+  bool ok() const { return status == 0; }
+};
+
+/// The game without a window: launched by GameApp as on a phone, run in
+/// virtual time at 60 frames per second, with the recording audio backend
+/// and the scriptable test host, and driven by script commands.
+///
+/// Runs repeat: before each frame the runner waits until no asynchronous
+/// texture load is in flight (each load then completes within the frame
+/// that follows, as on a phone), and a credit from another thread is in the
+/// main-thread queue before the next frame. With the same seed, store,
+/// options and commands, two runs give the same state.
+///
+/// The engine's singletons (director, caches, audio, files, store, host) are
+/// the process's, so at most one runner may exist at a time; its destructor
+/// returns them to a fresh state (and removes a temporary store).
+class HeadlessRunner {
+ public:
+  /// Sets up the engine and the host from `options` (an empty assetDir means
+  /// the working folder), writes the store presets, seeds lrand48 and
+  /// launches the game: the title scene runs at time 0.
+  explicit HeadlessRunner(RunnerOptions options);
+  ~HeadlessRunner();
+  HeadlessRunner(const HeadlessRunner&) = delete;
+  HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+  /// Parses and runs one script line; `lineNumber` goes into messages.
+  Outcome runLine(std::string_view line, int lineNumber = 0);
+  /// Runs one parsed command.
+  Outcome runCommand(const ScriptCommand& command, int lineNumber = 0);
+
+  /// Runs `count` frames, fewer when the time limit comes first.
+  void runFrames(std::int64_t count);
+  /// Runs the frames of `seconds` of virtual time (rounded to whole frames).
+  void runSeconds(double seconds);
+  /// Runs on until the time limit (--seconds); nothing without one.
+  void runToTimeLimit();
+  /// Whether the time limit has been reached (never without one).
+  bool timeIsUp() const;
+
+  /// Virtual seconds since launch.
+  double timeSeconds() const;
+  /// Frames run since launch (frames with the frame loop stopped not counted).
+  std::uint64_t frame() const;
+  /// "title", "loading", "battle", or "" for another scene.
+  std::string sceneName() const;
+  /// The whole state as one JSON object (see README).
+  std::string stateJson() const;
+  /// Writes stateJson() to `file`; false when it cannot be written.
+  bool writeState(const std::string& file) const;
+
+  const RunnerOptions& options() const { return options_; }
+  host::TestHostBridge& host() const { return *host_; }
+  engine::RecordingAudioBackend& audio() const { return *audio_; }
+  /// The loading layer that runs now, or else the last one that ran (null
+  /// before any). Non-owning.
+  GLoad* lastLoading() const { return lastLoading_.get(); }
+
+ private:
+  void runOneFrame();
+  Outcome tap(engine::Node* target, const std::string& what, int lineNumber);
+  Outcome waitForScene(const ScriptCommand& command, int lineNumber);
+  Outcome joystick(const ScriptCommand& command, int lineNumber);
+
+  RunnerOptions options_;
+  std::string temporaryFolder_;
+  std::shared_ptr<engine::VirtualClock> clock_;
+  engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the audio engine
+  std::shared_ptr<host::TestHostBridge> host_;
+  std::unique_ptr<GameApp> app_;
+  engine::RefPtr<GLoad> lastLoading_;
+};
+
+/// The whole headless program: `args` are what follows `--headless`;
+/// `defaultAssetDir` stands in when --assets is absent. Messages go to
+/// stderr. Returns the exit status: 0, 2 for a bad option or script line, 3
+/// for a scene that did not come.
+int runHeadless(const std::vector<std::string>& args, const std::string& defaultAssetDir);
+
+}  // namespace runner

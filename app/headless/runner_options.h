@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/result.h"
+#include "engine/platform/settings_format.h"
+
+namespace runner {
+
+/// One `--set KEY=VALUE`: a value written into the store before launch, as if
+/// an earlier run had saved it.
+struct StorePreset {
+  std::string key;
+  engine::SettingsValue value;
+};
+
+/// How a headless run is set up. Every member has the default the command
+/// line gives when its option is absent.
+struct RunnerOptions {
+  /// The asset tree. Empty: the caller's default (the program uses
+  /// <bin>/../assets).
+  std::string assetDir;
+  /// The settings store's file. Empty: a fresh store in a temporary folder,
+  /// removed when the run ends.
+  std::string storeFile;
+  /// Seed of lrand48.
+  long seed = 1;
+  /// The script: a file, "-" for standard input, empty for none.
+  std::string scriptFile;
+  /// The run ends at this much virtual time (seconds) even if script lines
+  /// remain; when the script ends sooner, the game runs on until then.
+  /// Without it, the run ends with the script.
+  std::optional<double> seconds;
+  /// Where the state is written when the run ends; empty for nowhere.
+  std::string dumpFile;
+  /// What the host's isMusicPlay answers.
+  bool music = true;
+  /// Host operations whose resolution fails ("getInstance", "isMusicPlay", ...).
+  std::vector<std::string> hostMissing;
+  /// The host's getInstance returns null.
+  bool hostNullInstance = false;
+  /// Store entries written before launch, in order.
+  std::vector<StorePreset> presets;
+};
+
+/// Longest stretch of virtual time one run, wait or hold may ask for, in
+/// seconds (a day): a typo must not turn into a run that never ends.
+inline constexpr double kMaxRunSeconds = 86400.0;
+
+/// Reads the options that follow `--headless`. The error names the option
+/// and what is wrong with it.
+engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args);
+
+/// A duration in seconds: a finite number from 0 to kMaxRunSeconds.
+std::optional<double> parseSeconds(const std::string& text);
+
+}  // namespace runner

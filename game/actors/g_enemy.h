@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/ref.h"
+#include "engine/base/vec2.h"
+#include "engine/core/node.h"
+#include "engine/ui/progress_timer.h"
+#include "game/actors/g_base_sprite.h"
+
+/// An enemy of kind 1 … 16. It enters at a random point of the rectangle
+/// 300 points outside the field, wanders in 300-point legs that each turn by
+/// a random 20 … 49 degrees, carries a blood bar `bodyHeight` / 2 above its
+/// position, recoils when hit and walks away (kinds 2 and 12 strike back
+/// first), and plays its die animation when killed.
+///
+/// All random choices are `lrand48` draws, in the order the operations state.
+/// The enemy reaches the battle scene through `HelloWorld::single` (its tile
+/// map and visible size), which must be set before an enemy is created.
+class GEnemy : public GBaseSprite {
+ public:
+  /// An enemy of `kind` (1 … 16) at its spawn point, with its first heading
+  /// and its blood bar (already a child of the battle scene's tile map).
+  /// The caller adds the enemy to the tile map and calls walk().
+  static engine::RefPtr<GEnemy> create(int kind);
+
+  GEnemy();
+  ~GEnemy() override;
+
+  /// Picture, values, spawn point, first heading and blood bar. Always true.
+  bool initWithKind(int kind);
+
+  /// Walking speed: a 300-point leg lasts 300 / speed seconds (integer
+  /// division). 80 at creation, 120 from the first knock-back on.
+  std::int32_t speed = 0;
+  /// Coins credited when the enemy dies.
+  std::int32_t coinValue = 0;
+  /// Current blood.
+  std::int32_t blood = 0;
+  /// Blood at creation; the bar shows blood × 100 / maxBlood.
+  std::int32_t maxBlood = 0;
+  /// Height of the figure in points; the bar sits bodyHeight / 2 above.
+  float bodyHeight = 0.0f;
+  /// Heading of the current leg in degrees, −180 … 180; `moveVec` is its unit vector.
+  float moveAngle = 0.0f;
+  /// End point of the current leg, map coordinates.
+  engine::Vec2 targetPos;
+  /// The group holding the blood bar: a child of the tile map (not of the
+  /// enemy), moved along with the enemy by its own actions.
+  engine::RefPtr<engine::Node> bloodBarLayer;
+  /// The bar's fill inside `bloodBarLayer`.
+  engine::RefPtr<engine::ProgressTimer> bloodBar;
+
+  /// A random spawn point on the sides of the rectangle (−300, −300) …
+  /// (3180, 1920): draws side, then half, then offset from the side's middle.
+  engine::Vec2 initEnemyPosition();
+  /// One walk leg of 300 points along `moveVec` in 300 / speed s, then a
+  /// random turn and the next leg, for ever; the bar follows.
+  void walk() override;
+  /// Turns `moveAngle` by a random 20 … 49 degrees to either side (wrapped
+  /// into −180 … 180), sets `moveVec` and `dir` from it.
+  void changeMoveVec();
+  /// Builds `bloodBarLayer` and `bloodBar` and adds the group to the tile map.
+  void addBloodBar();
+  /// Points `moveVec` at `point` (map coordinates).
+  void calculateVect(engine::Vec2 point);
+  /// The reaction to a survived hit (the caller has stopped the enemy's and
+  /// its bar's actions and set INJURED): recoil, then walk away (kinds 2 and
+  /// 12 strike first).
+  void injured();
+  /// Faces along `moveVec`, plays the hit animation and, 0.2 s later, is
+  /// knocked 100 points back against `moveVec` over 0.2 s (the bar too).
+  /// Raises `speed` to 120 for good.
+  void moveBack();
+  /// End of a recoil: turns its back on the attacker (± 20 … 49 degrees),
+  /// WALK, and walks on.
+  void injuredChangeToWalk();
+  /// Kinds 2 and 12: the strike after a recoil (sound, ATTACK, attack animation).
+  void injuredChangeToAttack();
+  /// Plays the die animation for `dir` at 0.15 s per frame.
+  void death();
+};

@@ -1,0 +1,148 @@
+#include "game/actors/hero.h"
+
+#include <string>
+
+#include "engine/core/action_move.h"
+#include "engine/core/sequence.h"
+#include "engine/platform/settings_store.h"
+#include "game/actors/angles.h"
+#include "game/battle/hello_world.h"
+#include "game/shell/bg_music.h"
+
+namespace {
+
+// The hero's bar group floats this far above the hero's position.
+constexpr float kHeroBarOffsetY = 125.0f;
+// Hero 1's lunge: 90 points along its movement vector in 0.2 s.
+constexpr float kLungeDistance = 90.0f;
+constexpr float kLungeSeconds = 0.2f;
+// Knock-back of a hit: after 0.2 s, 100 points against the movement vector in 0.2 s.
+constexpr float kKnockBackDelaySeconds = 0.2f;
+constexpr float kKnockBackSeconds = 0.2f;
+constexpr float kKnockBackDistance = 100.0f;
+
+// Values of a hero kind at grade 1 and what each grade adds.
+struct HeroKindValues {
+  std::int32_t baseAttack;
+  std::int32_t attackGrowth;
+  std::int32_t priceGrowth;  // upgradePrice = priceGrowth × grade + priceBase
+  std::int32_t priceBase;
+  std::int32_t unlockPrice;
+};
+
+constexpr HeroKindValues kHeroKinds[3] = {
+    {100, 20, 40, 160, 0},
+    {100, 20, 60, 140, 2000},
+    {300, 60, 80, 120, 5000},
+};
+constexpr std::int32_t kBaseSkillAttack = 1000;
+constexpr std::int32_t kSkillAttackGrowth = 100;
+
+const HeroKindValues* heroKindValues(int kind) {
+  if (kind < 1 || kind > 3) return nullptr;
+  return &kHeroKinds[kind - 1];
+}
+
+engine::Node* heroBars() {
+  return HelloWorld::single ? HelloWorld::single->heroBarLayer.get() : nullptr;
+}
+
+}  // namespace
+
+engine::RefPtr<Hero> Hero::create(int kind) {
+  auto hero = engine::makeRef<Hero>();
+  if (!hero->init() || !hero->initWithKind(kind)) return nullptr;
+  return hero;
+}
+
+bool Hero::initWithKind(int heroKind) {
+  kind = heroKind;
+  typeName = "hero";
+  attackIndex = 1;
+  speed = 8;
+  grade = 1;
+  if (const HeroKindValues* values = heroKindValues(kind)) {
+    attack = values->baseAttack;
+    attackGrowth = values->attackGrowth;
+    skillAttack = kBaseSkillAttack;
+    skillAttackGrowth = kSkillAttackGrowth;
+    upgradePrice = values->priceGrowth * grade + values->priceBase;
+    isUnlocked = kind == 1;
+    // Set for every kind (0 for kind 1) so that a hero switched in place by
+    // changeHero never keeps the price of the kind it was before.
+    unlockPrice = values->unlockPrice;
+    spriteName = "hero" + std::to_string(kind);
+    // Forget hero 2's previous skill bullets; the sprites themselves are the
+    // map's and are not touched.
+    if (kind == 2) skillBulletVect.clear();
+    setSpriteFrame(spriteName + "_zhan1_1.png");
+  }
+  setScale(4.0f / 3.0f);
+  setArmature();
+  setState(WALK);
+  moveVec = engine::Vec2(0.0f, 1.0f);
+  return true;
+}
+
+void Hero::setHero() {
+  const HeroKindValues* values = heroKindValues(kind);
+  if (!values) return;
+  attack = values->baseAttack + (grade - 1) * attackGrowth;
+  skillAttack = kBaseSkillAttack + (grade - 1) * skillAttackGrowth;
+  upgradePrice = values->priceGrowth * grade + values->priceBase;
+}
+
+void Hero::changeHero(int heroKind) {
+  stopAllActions();
+  const DIR keptDir = dir;
+  const engine::Vec2 keptMoveVec = moveVec;
+  initWithKind(heroKind);
+  grade =
+      engine::SettingsStore::getInstance().getIntegerForKey("grade" + std::to_string(heroKind), 0);
+  setHero();
+  dir = keptDir;
+  moveVec = keptMoveVec;
+  // The initialisation left the state at WALK, so this starts the new kind's
+  // stand animation in the kept facing.
+  idle();
+}
+
+void Hero::walk() {
+  if (getState() != lastState || lastDir != dir) {
+    if (kind == 3 && getState() == SKILL) {
+      // Hero 3 walks while its skill animation plays on.
+      lastDir = dir;
+    } else {
+      stopAllActions();
+      GBaseSprite::walk();
+    }
+  }
+  setPosition(getPosition() + moveVec * static_cast<float>(speed));
+  if (engine::Node* bars = heroBars()) {
+    bars->setPosition(getPosition() + engine::Vec2(0.0f, kHeroBarOffsetY));
+  }
+}
+
+void Hero::attackMove() {
+  stopAllActions();
+  playAttack();
+  if (kind == 1) {
+    auto lunge = engine::MoveBy::create(kLungeSeconds, moveVec * kLungeDistance);
+    runAction(lunge);
+    if (engine::Node* bars = heroBars()) bars->runAction(lunge->clone());
+  }
+  // Hero 2's bullet (its hit test scheduled when no bullet is in flight, then
+  // the bullet itself) is started here once ranged attacks exist.
+}
+
+void Hero::injured() {
+  if (isBgMusic) playEffectOnce(("music/sound/hero" + std::to_string(kind) + "_shang.wav").c_str());
+  setState(INJURED);
+  changeDir(angleDegrees(moveVec));
+  beInjured();
+  auto knockBack = engine::Sequence::create(
+      engine::DelayTime::create(kKnockBackDelaySeconds),
+      engine::MoveBy::create(kKnockBackSeconds, -moveVec * kKnockBackDistance));
+  runAction(knockBack);
+  if (engine::Node* bars = heroBars()) bars->runAction(knockBack->clone());
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+/// The player's progress: the hero in play, its blood and mana, the coins,
+/// the grade of each hero, which heroes and maps are unlocked and which map
+/// is chosen. Held by value in the battle scene and mirrored key by key in
+/// the shared settings store; this record fixes the stored keys, their types
+/// and their defaults.
+///
+/// Stored values are taken as they are: a "heroID" or "mapNumber" outside
+/// 1 to 3 is kept here unchanged, and the code that indexes by them guards
+/// itself. Main thread only.
+class Player {
+ public:
+  /// Loads every field from the store and writes everything back at once
+  /// (saveHeroData, then saveMap), so that after the first battle every key
+  /// exists.
+  Player();
+
+  /// Loads the three grades and the three hero-unlock flags.
+  void initHero();
+  /// Writes the hero and progress keys ("currentBlood" ... "areHeroUnlock3")
+  /// and flushes the store. Never touches the map keys.
+  void saveHeroData();
+  /// Loads the two map-unlock flags and the chosen map.
+  void initMap();
+  /// Writes "areMapUnlock2", "areMapUnlock3" and "mapNumber" and flushes the
+  /// store. Never touches the hero keys.
+  void saveMap();
+
+  /// Writes `coins` under "coinsNumber" (no flush). The key holds a signed
+  /// 32-bit value: a count beyond that range is stored clamped to it (both
+  /// ends), never as its low 32 bits, so the store never holds a wrong count.
+  /// Every writer of the key goes through here.
+  static void storeCoinsNumber(std::int64_t coins);
+  /// The value storeCoinsNumber writes for `coins`.
+  static std::int32_t storedCoinsValue(std::int64_t coins);
+
+  std::int32_t attackBloodCost;  ///< blood spent by each accepted normal attack (10)
+  std::int32_t manaPerCoin;      ///< mana gained per coin credited (4)
+  std::int32_t maxMana;          ///< full mana (1000); the skill needs exactly this
+  std::int32_t maxBlood;         ///< full blood (1000)
+  std::int32_t heroID;           ///< the hero kind in play, 1 to 3 ("heroID", default 1)
+  std::int32_t currentBlood;     ///< may fall below 0 ("currentBlood", default maxBlood)
+  std::int32_t currentMana;      ///< 0 to maxMana ("currentMana", default maxMana)
+  std::int64_t coinsNumber;      ///< the coin count ("coinsNumber", default 500)
+  std::int32_t grade1;           ///< grade of hero 1 ("grade1", default 1)
+  std::int32_t grade2;           ///< grade of hero 2 ("grade2", default 1)
+  std::int32_t grade3;           ///< grade of hero 3 ("grade3", default 1)
+  bool areHeroUnlock1;           ///< hero 1 may be played (default true)
+  bool areHeroUnlock2;           ///< hero 2 may be played (default false)
+  bool areHeroUnlock3;           ///< hero 3 may be played (default false)
+  bool areMapUnlock2;            ///< map 2 may be entered (default false)
+  bool areMapUnlock3;            ///< map 3 may be entered (default false)
+  std::int32_t mapNumber;        ///< the chosen map, 1 to 3 ("mapNumber", default 1)
+};

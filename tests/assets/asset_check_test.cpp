@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/check_assets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBuiltTree = GAME_TEST_ASSET_DIR;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The copy shares the built files through hard links, so a damaged file is always
+// replaced by a new one, never written in place.
+void replaceFile(const fs::path& path, const std::string& bytes) {
+  fs::remove(path);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void replaceText(const fs::path& path, const std::string& from, const std::string& to) {
+  std::string text = readFile(path);
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " not in " << path;
+  text.replace(at, from.size(), to);
+  replaceFile(path, text);
+}
+
+// Makes the first enemy body polygon concave: its third corner moves to the centre.
+void dentFirstEnemyBody(const fs::path& path) {
+  rapidjson::Document doc;
+  const std::string text = readFile(path);
+  doc.Parse(text.c_str());
+  ASSERT_TRUE(doc.IsArray());
+  auto& corner = doc[0]["attackedArea"][2];
+  corner["x"].SetInt(0);
+  corner["y"].SetInt(0);
+  rapidjson::StringBuffer out;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+  doc.Accept(writer);
+  replaceFile(path, out.GetString());
+}
+
+TEST(AssetCheck, PassesOnTheBuiltTree) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runAssetCheck(kBuiltTree), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("complete"), std::string::npos);
+}
+
+struct Damage {
+  const char* what;
+  const char* file;      // asset name, also expected in the report
+  const char* reported;  // text the report must hold
+  std::function<void(const fs::path&)> apply;
+};
+
+class DamagedTree : public testing::TestWithParam<Damage> {
+ protected:
+  void SetUp() override {
+    copy_ = fs::path(testing::TempDir()) / ("damaged_assets_" + std::to_string(::getpid()));
+    fs::remove_all(copy_);
+    fs::copy(kBuiltTree, copy_, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  }
+  void TearDown() override { fs::remove_all(copy_); }
+
+  fs::path copy_;
+};
+
+TEST_P(DamagedTree, FailsAndSaysWhere) {
+  const Damage& d = GetParam();
+  d.apply(copy_ / d.file);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runAssetCheck(copy_.string()), 1);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find(d.file), std::string::npos) << report;
+  EXPECT_NE(report.find(d.reported), std::string::npos) << report;
+  // The built tree itself is untouched.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runAssetCheck(kBuiltTree), 0);
+  testing::internal::GetCapturedStdout();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedTree,
+    testing::Values(
+        Damage{"truncated_archive", "npc/npc3.pvr.ccz", "texture archive",
+               [](const fs::path& p) { replaceFile(p, readFile(p).substr(0, 4000)); }},
+        Damage{"missing_frame", "hero/hero1/hero1b.plist", "hero1_gonge3_6.png",
+               [](const fs::path& p) {
+                 replaceText(p, "<key>hero1_gonge3_6.png</key>", "<key>hero1_gonge3_6x.png</key>");
+               }},
+        Damage{"missing_widget", "ui/JINBIL~1/jinbilan2_1.ExportJson", "Button_13",
+               [](const fs::path& p) { replaceText(p, "\"Button_13\"", "\"Button_99\""); }},
+        Damage{"widget_of_wrong_kind", "ui/ditu/ditu.ExportJson", "AtlasLabel_5_0",
+               [](const fs::path& p) {
+                 replaceText(p, "\"name\": \"AtlasLabel_5_0\"", "\"name\": \"AtlasLabel_5_0_old\"");
+                 replaceText(p, "\"name\": \"Button_9\"", "\"name\": \"AtlasLabel_5_0\"");
+               }},
+        Damage{"concave_polygon", "npc/npc_collision.json", "convex",
+               [](const fs::path& p) { dentFirstEnemyBody(p); }},
+        Damage{"missing_sound", "music/sound/npc16_die.wav", "missing",
+               [](const fs::path& p) { fs::remove(p); }},
+        Damage{"broken_wav_header", "music/sound/up.wav", "RIFF",
+               [](const fs::path& p) { replaceFile(p, "RIFX\x10\0\0\0WAVEjunkjunk"); }},
+        Damage{"tile_map_too_small", "map/map01.tmx", "2880",
+               [](const fs::path& p) {
+                 replaceText(p, "tilewidth=\"36\" tileheight", "tilewidth=\"32\" tileheight");
+               }}),
+    [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.what); });
+
+}  // namespace
