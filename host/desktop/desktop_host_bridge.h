@@ -20,9 +20,11 @@ namespace host {
 /// a short real delay, through getPoint.
 class DesktopHostBridge final : public HostBridge {
  public:
-  /// Coins credited by pay1 ... pay13, in that order.
+  /// Coins credited by pay1 ... pay13, in that order: the packs the coin
+  /// shop's captions offer (assets/ui/goumai), so a desktop purchase gives
+  /// what its button says.
   static constexpr std::array<std::int32_t, 13> kPurchaseCoins{
-      100, 300, 500, 1000, 2000, 3000, 5000, 8000, 10000, 15000, 20000, 30000, 50000};
+      100, 300, 500, 800, 1200, 2000, 3000, 4500, 6000, 8000, 10000, 15000, 20000};
 
   struct Settings {
     bool musicPlay = true;              ///< isMusicPlay's answer
