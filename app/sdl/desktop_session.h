@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL_events.h>
+
+#include <functional>
+#include <optional>
+
+#include "app/sdl/desktop_window.h"
+#include "app/sdl/frame_pacer.h"
+#include "app/sdl/sdl_input.h"
+
+namespace engine {
+class Application;
+class Director;
+}  // namespace engine
+
+namespace desktop {
+
+/// The running desktop game: the window's events turned into the game's
+/// input and life cycle, and the real-time frame loop.
+///
+/// - Mouse, fingers and keys go through SdlInput into the director's input
+///   queue, dispatched at the next frame.
+/// - A resized window sets the render view's frame size, so that the design
+///   area stays stretched over the whole window and touches map onto it.
+/// - Minimising sends the application to the background (its frame loop
+///   stops); restoring brings it to the foreground. Touches down when the
+///   window is minimised or loses focus are lifted first.
+/// - The window's close button is the Back key: the game decides whether to
+///   leave (it asks the host, whose exit handler calls requestQuit()). A
+///   scene that ignores the Back key (the title) would keep the window open,
+///   so a second close request quits at once.
+/// - run() paces Director::runFrame() at the director's frame interval (1/60 s).
+///
+/// Main thread only.
+class DesktopSession {
+ public:
+  /// Drives `director` (the game must have been launched: a render view set)
+  /// in `window`, telling `application` about background and foreground
+  /// (null: nobody). The window's renderer becomes the director's.
+  DesktopSession(DesktopWindow& window, engine::Director& director,
+                 engine::Application* application);
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  /// Handles one SDL event.
+  void handleEvent(const SDL_Event& event);
+  /// Handles every event waiting in SDL's queue.
+  void pumpEvents();
+  /// One frame: Director::runFrame(), then the picture is presented.
+  void runFrame();
+  /// Pumps, runs and paces frames until requestQuit() or, with `maxSeconds`,
+  /// until that much real time has passed.
+  void run(std::optional<double> maxSeconds = std::nullopt);
+
+  /// Ends run() after the frame in progress. Safe to call from a callback
+  /// of the game (the host's exit handler) while a frame runs.
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+  /// Whether the application is in the background (window minimised).
+  bool inBackground() const { return background_; }
+
+ private:
+  void windowEvent(const SDL_WindowEvent& event);
+  void queue(const InputCommands& commands);
+  void syncFrameSize();
+
+  DesktopWindow& window_;
+  engine::Director& director_;
+  engine::Application* application_;
+  SdlInput input_;
+  FramePacer pacer_;
+  int closeRequests_ = 0;
+  bool quit_ = false;
+  bool background_ = false;
+};
+
+}  // namespace desktop

@@ -1,0 +1,75 @@
+#include "app/sdl/desktop_window.h"
+
+#include <SDL.h>
+
+#include <cassert>
+
+#include "engine/base/log.h"
+
+namespace desktop {
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
+  std::unique_ptr<DesktopWindow> self(new DesktopWindow);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::logError(std::string("cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  self->videoInitialised_ = true;
+  // The mouse is a touch of its own; SDL's touch copies of it would double it.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  self->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+  if (!self->window_) {
+    engine::logError(std::string("cannot open a window: ") + SDL_GetError());
+    return nullptr;
+  }
+  self->sdlRenderer_ =
+      SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!self->sdlRenderer_) {
+    self->sdlRenderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!self->sdlRenderer_) {
+    engine::logError(std::string("cannot draw into the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  self->renderer_ = std::make_shared<SdlRenderer>(self->sdlRenderer_);
+  return self;
+}
+
+DesktopWindow::~DesktopWindow() {
+  // The engine-side renderer frees its textures while the SDL renderer lives,
+  // so nobody else may still hold it.
+  assert(!renderer_ || renderer_.use_count() == 1);
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void DesktopWindow::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+std::string DesktopWindow::title() const {
+  return SDL_GetWindowTitle(window_);
+}
+
+void DesktopWindow::show() {
+  SDL_ShowWindow(window_);
+}
+
+engine::Size DesktopWindow::size() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void DesktopWindow::presentIfDrawn() {
+  if (renderer_->takeFrameDrawn()) SDL_RenderPresent(sdlRenderer_);
+}
+
+}  // namespace desktop

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/base/vec2.h"
+#include "engine/core/key_code.h"
+
+namespace desktop {
+
+/// The keyboard layout for playing without touch. Keys are SDL key codes
+/// (what the key's cap shows in the active layout):
+///
+/// | keys | does |
+/// |---|---|
+/// | arrows, W A S D | walk: a touch (id 0) held on the joystick, 8 directions |
+/// | J, Space | press the normal-attack button (the node tagged 112) |
+/// | K | press the skill button (widget "Button_13") |
+/// | P | press the pause button (widget "Button_12") |
+/// | Escape | the Back key (engine code 6) |
+/// | Backspace, Return | engine codes 7 and 10 |
+///
+/// Everything but the engine keys reaches the game as touches on its own
+/// controls, so the keyboard adds no game logic of its own.
+
+/// One of the four direction keys.
+enum class StickDirection { Up, Down, Left, Right };
+
+/// The direction of a direction key, or nullopt.
+std::optional<StickDirection> stickDirectionForKey(SDL_Keycode key);
+
+/// An on-screen button of the game, found by tag or by name in the running
+/// scene at the moment its key goes down.
+struct ButtonTarget {
+  int tag = -1;      ///< a node tag, or -1 to look the name up instead
+  std::string name;  ///< a node (widget) name
+  bool operator==(const ButtonTarget&) const = default;
+};
+
+/// The tag of the normal-attack button in the battle scene's menu.
+inline constexpr int kAttackButtonTag = 112;
+/// The names of the HUD's skill and pause buttons.
+inline constexpr const char* kSkillButtonName = "Button_13";
+inline constexpr const char* kPauseButtonName = "Button_12";
+
+/// The button a key presses, or nullopt.
+std::optional<ButtonTarget> buttonForKey(SDL_Keycode key);
+
+/// The engine key a key is, or nullopt for keys the game does not hear.
+std::optional<engine::KeyCode> engineKeyForKey(SDL_Keycode key);
+
+/// Where the keyboard holds the joystick: the direction keys held now give a
+/// touch on the battle scene's joystick, which is centred at kCentre with a
+/// radius of 110. The touch goes down at the centre and sits kReach points
+/// away from it towards the held direction; opposite keys cancel each other,
+/// two neighbouring ones give a diagonal.
+class KeyboardStick {
+ public:
+  /// The joystick's centre in design points.
+  static constexpr engine::Vec2 kCentre{150.0f, 150.0f};
+  /// How far from the centre the held touch sits, in points (inside the
+  /// joystick's radius, so the knob shows where it goes).
+  static constexpr float kReach = 100.0f;
+
+  /// Notes that `key` went down (`held`) or up; keys that are not direction
+  /// keys are ignored. Two keys of one direction (Left and A) count once: the
+  /// direction is held while either is.
+  void setKey(SDL_Keycode key, bool held);
+  /// Forgets every held key.
+  void releaseAll();
+  /// Where the stick's touch should be now, or nullopt when no direction is held.
+  std::optional<engine::Vec2> target() const;
+
+ private:
+  bool isHeld(StickDirection direction) const;
+
+  // Held state of the eight keys: arrows and WASD, two per direction.
+  bool held_[8] = {};
+};
+
+}  // namespace desktop

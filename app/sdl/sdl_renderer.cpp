@@ -1,0 +1,130 @@
+#include "app/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_set>
+
+#include "engine/base/log.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/texture2d.h"
+
+namespace desktop {
+
+// The SDL textures one renderer made, shared with their handles so that a
+// handle dying after the renderer does not touch a destroyed SDL renderer.
+struct SdlRenderer::Uploads {
+  std::unordered_set<SDL_Texture*> textures;
+  std::unordered_set<const void*> handles;
+};
+
+// What a Texture2D's slot holds: one SDL texture of one renderer.
+struct SdlRenderer::Handle {
+  std::weak_ptr<Uploads> uploads;
+  SDL_Texture* texture = nullptr;
+
+  Handle(std::weak_ptr<Uploads> owner, SDL_Texture* made)
+      : uploads(std::move(owner)), texture(made) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    // Gone with the renderer already when the renderer went first.
+    if (const auto owner = uploads.lock()) {
+      owner->handles.erase(this);
+      if (owner->textures.erase(texture) > 0) SDL_DestroyTexture(texture);
+    }
+  }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Filtering filtering)
+    : renderer_(renderer), filtering_(filtering), uploads_(std::make_shared<Uploads>()) {}
+
+SdlRenderer::~SdlRenderer() {
+  for (SDL_Texture* texture : uploads_->textures) SDL_DestroyTexture(texture);
+}
+
+std::size_t SdlRenderer::uploadedTextureCount() const {
+  return uploads_->textures.size();
+}
+
+bool SdlRenderer::takeFrameDrawn() {
+  const bool drawn = frameDrawn_;
+  frameDrawn_ = false;
+  return drawn;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
+  const std::shared_ptr<void>& slot = texture.getRendererHandle();
+  // A handle in the slot is ours only if we made it; another renderer's (the
+  // window's and a screenshot's) is replaced.
+  if (slot && uploads_->handles.contains(slot.get()) &&
+      texture.getRendererHandleVersion() == texture.getVersion()) {
+    return static_cast<Handle*>(slot.get())->texture;
+  }
+
+  const engine::Image& image = texture.getImage();
+  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                        image.width, image.height);
+  if (!made) {
+    engine::logErrorOnce("sdl-texture:" + texture.getPath(),
+                         "texture \"" + texture.getPath() + "\" (" + std::to_string(image.width) +
+                             " x " + std::to_string(image.height) +
+                             "): cannot upload: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(made, nullptr, image.pixels.data(), image.width * 4);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(
+      made, filtering_ == Filtering::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+
+  auto handle = std::make_shared<Handle>(uploads_, made);
+  uploads_->textures.insert(made);
+  uploads_->handles.insert(handle.get());
+  // const_cast: the slot is the renderer's cache, not the picture; a
+  // texture being drawn is otherwise read-only here.
+  const_cast<engine::Texture2D&>(texture).setRendererHandle(handle, texture.getVersion());
+  return made;
+}
+
+void SdlRenderer::render(engine::Scene& scene) {
+  list_.clear();
+  scene.visit(list_, engine::AffineTransform::identity());
+  const engine::RenderView* view = engine::Director::getInstance()->getRenderView();
+  drawList(list_, view ? view->getDesignResolutionSize() : kDefaultDesignSize);
+}
+
+void SdlRenderer::drawList(const engine::DrawList& list, engine::Size designSize) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  frameDrawn_ = true;
+
+  int outputWidth = 0;
+  int outputHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || outputWidth <= 0 ||
+      outputHeight <= 0 || designSize.width <= 0.0f || designSize.height <= 0.0f) {
+    return;
+  }
+  // Exact fit: each axis stretched on its own, y turned downwards.
+  const float scaleX = static_cast<float>(outputWidth) / designSize.width;
+  const float scaleY = static_cast<float>(outputHeight) / designSize.height;
+
+  for (const engine::DrawCommand& command : list.commands()) {
+    SDL_Texture* texture = nullptr;
+    if (command.texture) {
+      texture = textureFor(*command.texture);
+      if (!texture) continue;
+    }
+    vertices_.clear();
+    vertices_.reserve(command.vertices.size());
+    for (const engine::DrawVertex& v : command.vertices) {
+      vertices_.push_back(SDL_Vertex{
+          {v.x * scaleX, (designSize.height - v.y) * scaleY}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
+  }
+}
+
+}  // namespace desktop

@@ -1,0 +1,108 @@
+#include "app/sdl/desktop_game.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/render_view.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/sprite.h"
+#include "engine/platform/file_io.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/settings_store.h"
+#include "engine/resources/png_codec.h"
+#include "host/bridge/host_bridge.h"
+#include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/render_test_support.h"
+
+namespace {
+
+// What the game does at its first frame: stores a value, then asks the host
+// to leave, as the battle scene's Back key does.
+void saveAndLeave() {
+  engine::SettingsStore& store = engine::SettingsStore::getInstance();
+  store.setIntegerForKey("coinsNumber", 1234);
+  (void)store.flush();
+  const auto bridge = host::hostBridge();
+  const auto getInstance = bridge->resolveStatic("getInstance", "()Ljava/lang/Object;");
+  const auto exitGame2 = bridge->resolveMethod("exitGame2", "()V");
+  ASSERT_TRUE(getInstance && exitGame2);
+  bridge->callVoid(bridge->callObject(*getInstance), *exitGame2);
+}
+
+// A stand-in for the game's application: the view "My Game" at 960 × 540,
+// a scene with a green square, and the leaving above.
+class LeavingApplication final : public engine::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRenderView()) director->setRenderView(engine::RenderView::create("My Game"));
+    director->getRenderView()->setDesignResolutionSize(960, 540,
+                                                       engine::ResolutionPolicy::ExactFit);
+    auto scene = engine::Scene::create();
+    auto square = engine::Sprite::createWithTexture(
+        desktop_test::solidTexture(100, 100, desktop_test::kGreen));
+    square->setPosition(480, 270);
+    scene->addChild(square);
+    scene->scheduleOnce([](float) { saveAndLeave(); }, 0.0f, "leave");
+    director->runWithScene(scene);
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST(DesktopGameTest, RunsTheGameInAWindowUntilItLeavesThroughTheHost) {
+  desktop_test::TempFolder folder;
+  desktop::DesktopOptions options;
+  options.assetDir = folder.path().string();
+  options.storeFile = folder.file("store/settings.store");
+  options.makeApplication = [] { return std::make_unique<LeavingApplication>(); };
+  options.seed = 7;
+  options.maxSeconds = 30.0;  // a safety net only: the game leaves at its first frame
+  options.screenshotOnExit = folder.file("last.png");
+
+  EXPECT_EQ(desktop::runDesktopGame(options), 0);
+
+  // The store went where it was told.
+  engine::SettingsStore reopened(options.storeFile);
+  EXPECT_EQ(reopened.getIntegerForKey("coinsNumber"), 1234);
+  // The last frame, as the window showed it.
+  const auto bytes = engine::readFileToBytes(options.screenshotOnExit, 1 << 24);
+  ASSERT_TRUE(bytes.ok()) << bytes.error();
+  const auto png = engine::decodePng(*bytes, options.screenshotOnExit);
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png->width, 960);
+  EXPECT_TRUE(
+      desktop_test::colourNear(desktop_test::pixelAt(*png, 480, 270), desktop_test::kGreen));
+  EXPECT_TRUE(
+      desktop_test::colourNear(desktop_test::pixelAt(*png, 100, 100), desktop_test::kBlack));
+  // Everything is handed back.
+  EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+  EXPECT_EQ(engine::Director::getInstance()->getRenderer(), nullptr);
+  EXPECT_EQ(engine::Application::getInstance(), nullptr);
+  EXPECT_FALSE(host::hostBridge()->resolveStatic("getInstance", "()Ljava/lang/Object;"));
+
+  engine::SettingsStore::resetSharedInstance();
+  engine::FileUtils::resetInstance();
+}
+
+TEST(DesktopGameTest, WithoutAnApplicationOrALaunchThereIsNothingToRun) {
+  desktop::DesktopOptions options;
+  std::string err = desktop_test::stderrOf([&] { EXPECT_EQ(desktop::runDesktopGame(options), 1); });
+  EXPECT_EQ(desktop_test::lineCount(err), 1) << err;
+
+  options.makeApplication = [] { return std::unique_ptr<engine::Application>(); };
+  options.sound = false;
+  options.seed = 1;
+  options.storeFile = "unused.store";
+  err = desktop_test::stderrOf([&] { EXPECT_EQ(desktop::runDesktopGame(options), 1); });
+  EXPECT_NE(err.find("did not launch"), std::string::npos) << err;
+  engine::SettingsStore::resetSharedInstance();
+  engine::FileUtils::resetInstance();
+}
+
+}  // namespace
