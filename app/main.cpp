@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -6,13 +7,22 @@
 
 #include "app/check_assets.h"
 #include "app/headless/headless_runner.h"
+#include "app/sdl/desktop_game.h"
+#include "app/sdl/desktop_options.h"
+#include "game/shell/game_app.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: game --headless [options]      run the game without a window, in virtual time\n"
+    "usage: game [desktop options]          play the game in a window\n"
+    "       game --headless [options]      run the game without a window, in virtual time\n"
     "       game --check-assets [--assets DIR]  check the asset tree\n"
     "\n"
+    "Desktop options:\n";
+
+constexpr const char* kHeadlessUsage =
+    "\n"
+    "Headless options:\n"
     "  --assets DIR         the asset tree (default: <bin>/../assets)\n"
     "  --store FILE         the settings store (default: a fresh one, removed at exit)\n"
     "  --seed N             seed of the random choices (default 1)\n"
@@ -24,7 +34,7 @@ constexpr const char* kUsage =
     "  --host-null-instance the host's activity is null\n"
     "  --set KEY=VALUE      a stored integer or true/false, as if saved earlier (repeatable)\n"
     "\n"
-    "The desktop window is not there yet; README describes the script commands.\n";
+    "README describes the keyboard layout and the headless script commands.\n";
 
 // The built asset tree sits next to the program's folder: <bin>/../assets.
 std::string defaultAssetDir(const char* argv0) {
@@ -32,6 +42,12 @@ std::string defaultAssetDir(const char* argv0) {
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) program = std::filesystem::absolute(argv0, error);
   return (program.parent_path().parent_path() / "assets").string();
+}
+
+void printUsage(std::FILE* out) {
+  std::fputs(kUsage, out);
+  std::fputs(desktop::kDesktopUsage, out);
+  std::fputs(kHeadlessUsage, out);
 }
 
 }  // namespace
@@ -44,6 +60,18 @@ int main(int argc, char** argv) {
     if (args.size() == 1) return runAssetCheck(defaultAssetDir(argv[0]));
     if (args.size() == 3 && args[1] == "--assets") return runAssetCheck(args[2]);
   }
-  std::fputs(kUsage, args.empty() ? stdout : stderr);
-  return args.empty() ? 0 : 2;
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    printUsage(stdout);
+    return 0;
+  }
+
+  desktop::DesktopOptions options;
+  options.assetDir = defaultAssetDir(argv[0]);
+  options.makeApplication = [] { return std::make_unique<GameApp>(); };
+  if (engine::Status parsed = desktop::parseDesktopOptions(args, options); !parsed) {
+    std::fprintf(stderr, "game: %s\n\n", parsed.error().c_str());
+    printUsage(stderr);
+    return 2;
+  }
+  return desktop::runDesktopGame(options);
 }
