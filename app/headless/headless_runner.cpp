@@ -9,6 +9,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -96,15 +97,20 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
 
   engine::seedRandom(options_.seed);
 
-  host_ = std::make_shared<host::TestHostBridge>(
-      [](host::HostBridge::Task task) {
-        engine::Director::getInstance()->postToMainThread(std::move(task));
-      },
-      now);
-  for (const std::string& name : options_.hostMissing) host_->failResolution(name);
-  host_->setInstanceNull(options_.hostNullInstance);
-  host_->setMusicPlay(options_.music);
-  host::setHostBridge(host_);
+  host::HostBridge::Poster poster = [](host::HostBridge::Task task) {
+    engine::Director::getInstance()->postToMainThread(std::move(task));
+  };
+  if (options_.hostFactory) {
+    // Set even when null, so that no bridge of an earlier run stays current.
+    host::setHostBridge(options_.hostFactory(std::move(poster)));
+  } else {
+    testHost_ = std::make_shared<host::TestHostBridge>(std::move(poster), now);
+    for (const std::string& name : options_.hostMissing) testHost_->failResolution(name);
+    testHost_->setInstanceNull(options_.hostNullInstance);
+    testHost_->setMusicPlay(options_.music);
+    host::setHostBridge(testHost_);
+  }
+  bridge_ = host::hostBridge();
 
   // A run starts as a fresh process would.
   isBgMusic = true;
@@ -119,7 +125,8 @@ HeadlessRunner::~HeadlessRunner() {
   engine::Director::getInstance()->reset();
   app_.reset();
   host::setHostBridge(nullptr);
-  host_.reset();
+  bridge_.reset();
+  testHost_.reset();
   engine::AudioEngine::getInstance().setBackend(nullptr);
   audio_ = nullptr;
   engine::SettingsStore::resetSharedInstance();
@@ -130,6 +137,11 @@ HeadlessRunner::~HeadlessRunner() {
   }
   isBgMusic = true;
   runnerExists = false;
+}
+
+host::TestHostBridge& HeadlessRunner::host() const {
+  assert(testHost_ && "the run plays against a host of its own, not the test host");
+  return *testHost_;
 }
 
 void HeadlessRunner::runOneFrame() {
@@ -232,7 +244,14 @@ Outcome HeadlessRunner::runCommand(const ScriptCommand& command, int lineNumber)
       director->queueKeyReleased(command.key);
       return {};
     case Kind::Credit:
-      host_->credit(command.amount);
+      if (testHost_) {
+        testHost_->credit(command.amount);
+      } else {
+        // As the test host credits: from a thread of the host's, joined, so
+        // that the credit is in the main-thread queue before the next frame.
+        std::thread store([this, amount = command.amount] { bridge_->getPoint(amount); });
+        store.join();
+      }
       return {};
     case Kind::Background:
       app_->applicationDidEnterBackground();

@@ -16,8 +16,9 @@ class RecordingAudioBackend;
 class VirtualClock;
 }  // namespace engine
 namespace host {
+class HostBridge;
 class TestHostBridge;
-}
+}  // namespace host
 
 class GameApp;
 class GLoad;
@@ -36,7 +37,8 @@ struct Outcome {
 
 /// The game without a window: launched by GameApp as on a phone, run in
 /// virtual time at 60 frames per second, with the recording audio backend
-/// and the scriptable test host, and driven by script commands.
+/// and the scriptable test host (or the host options.hostFactory makes), and
+/// driven by script commands.
 ///
 /// Runs repeat: before each frame the runner waits until no asynchronous
 /// texture load is in flight (each load then completes within the frame
@@ -83,7 +85,13 @@ class HeadlessRunner {
   bool writeState(const std::string& file) const;
 
   const RunnerOptions& options() const { return options_; }
-  host::TestHostBridge& host() const { return *host_; }
+  /// Whether the run plays against the scriptable test host (no hostFactory).
+  bool usesTestHost() const { return testHost_ != nullptr; }
+  /// The test host. Only when usesTestHost().
+  host::TestHostBridge& host() const;
+  /// The bridge the game reaches: the test host, the factory's bridge, or
+  /// with a factory that made none, the process's absent host.
+  host::HostBridge& hostBridge() const { return *bridge_; }
   engine::RecordingAudioBackend& audio() const { return *audio_; }
   /// The loading layer that runs now, or else the last one that ran (null
   /// before any). Non-owning.
@@ -99,7 +107,8 @@ class HeadlessRunner {
   std::string temporaryFolder_;
   std::shared_ptr<engine::VirtualClock> clock_;
   engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the audio engine
-  std::shared_ptr<host::TestHostBridge> host_;
+  std::shared_ptr<host::TestHostBridge> testHost_;  // null with a hostFactory
+  std::shared_ptr<host::HostBridge> bridge_;
   std::unique_ptr<GameApp> app_;
   engine::RefPtr<GLoad> lastLoading_;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/result.h"
 #include "engine/platform/settings_format.h"
+#include "host/bridge/host_bridge.h"
 
 namespace runner {
 
@@ -15,6 +18,13 @@ struct StorePreset {
   std::string key;
   engine::SettingsValue value;
 };
+
+/// Makes the host bridge of a run. It is handed the poster that carries the
+/// host's credits onto the director's main-thread queue, and is called once,
+/// on the main thread, before the game launches. A null result leaves the run
+/// without a host: every resolution fails, as on a phone without the activity.
+using HostFactory =
+    std::function<std::shared_ptr<host::HostBridge>(host::HostBridge::Poster poster)>;
 
 /// How a headless run is set up. Every member has the default the command
 /// line gives when its option is absent.
@@ -43,6 +53,11 @@ struct RunnerOptions {
   bool hostNullInstance = false;
   /// Store entries written before launch, in order.
   std::vector<StorePreset> presets;
+  /// The host in place of the scriptable test host (a real activity behind
+  /// JNI, for one). Empty: the test host, set up by music, hostMissing and
+  /// hostNullInstance, which a host from here ignores. No command-line option
+  /// sets it: the program always plays against the test host.
+  HostFactory hostFactory;
 };
 
 /// Longest stretch of virtual time one run, wait or hold may ask for, in

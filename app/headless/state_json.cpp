@@ -277,7 +277,8 @@ std::string buildStateJson(const HeadlessRunner& runner) {
   member(w, "isBgMusic", isBgMusic);
   writeStore(w);
   writeSounds(w, runner.audio());
-  writeHostCalls(w, runner.host());
+  // Only the test host keeps a record; another host keeps its own.
+  if (runner.usesTestHost()) writeHostCalls(w, runner.host());
   if (MainScene* title = runningTitle()) writeTitle(w, *title);
   if (const GLoad* loading = runner.lastLoading())
     writeLoading(w, *loading, loading == runningLoading());

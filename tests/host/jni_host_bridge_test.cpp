@@ -10,40 +10,14 @@
 
 #include "host/jni/jni_activity.h"
 #include "tests/host/main_queue.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// The VM keeps its own allocations to the end of the process and never
-// frees them; the leak checker would count them as leaks of this test.
-extern "C" const char* __lsan_default_suppressions() {
-  // The class path is a jar: the VM's inflaters (libzip over zlib) live as long.
-  return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\n";
-}
-#endif
+#include "tests/host/test_java_vm.h"
 
 namespace {
 
 constexpr const char* kMissingClassName = "com/pocketbrawl/game/AppActivityMissing";
 
-// The process's one VM, made on first use on the thread that asks first (the
-// test's main thread) and kept to the end of the process.
 JavaVM* testVm() {
-  static JavaVM* vm = [] {
-    std::string classPath = std::string("-Djava.class.path=") + HOST_TEST_CLASS_PATH;
-    // -Xcheck:jni makes the VM complain about any JNI call made with an
-    // exception pending or with a stale reference.
-    JavaVMOption options[] = {{classPath.data(), nullptr},
-                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_6;
-    args.nOptions = 2;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    JavaVM* made = nullptr;
-    void* env = nullptr;
-    if (JNI_CreateJavaVM(&made, &env, &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
-    return made;
-  }();
-  return vm;
+  return testJavaVm(HOST_TEST_CLASS_PATH);
 }
 
 class JniBridge : public ::testing::Test {
@@ -71,7 +45,7 @@ class JniBridge : public ::testing::Test {
     if (activityClass) env->DeleteLocalRef(activityClass);
     EXPECT_FALSE(env->ExceptionCheck());
     std::cerr << printed;
-    EXPECT_EQ(printed.find("WARNING in native method"), std::string::npos);
+    EXPECT_EQ(printed.find(kJniCheckWarning), std::string::npos);
   }
 
   std::shared_ptr<host::JniHostBridge> makeBridge(const char* className = nullptr) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+#include <string_view>
+
+// The process's one Java VM for tests that reach Java through JNI (a process
+// can make only one). The first call makes it, on the calling thread (which
+// stays attached), with `classPath` (jars separated by ':') as its class path
+// and the VM's JNI checks on; later calls return that VM whatever they pass.
+// Null when the VM cannot be made.
+JavaVM* testJavaVm(const std::string& classPath);
+
+// What the VM's JNI checks print for a JNI call made wrongly (with an
+// exception pending, with a stale reference): a test fails when its
+// standard error holds this.
+inline constexpr std::string_view kJniCheckWarning = "WARNING in native method";
