@@ -58,10 +58,6 @@ int depthOf(float y) {
   return static_cast<int>(-y);
 }
 
-int percentOf(std::int32_t value, std::int32_t maximum) {
-  return maximum == 0 ? 0 : value * 100 / maximum;
-}
-
 }  // namespace
 
 engine::RefPtr<engine::Scene> HelloWorld::createScene() {
@@ -187,7 +183,7 @@ void HelloWorld::addHeroBars() {
   const float barHeight = bloodBacking->getContentSize().height;
   bloodBacking->setPosition(0, barHeight);
   heroBarLayer->addChild(bloodBacking, 0);
-  heroBloodBar = makeBar("xuetiao04.png", percentOf(player.currentBlood, player.maxBlood));
+  heroBloodBar = makeBar("xuetiao04.png", Player::barPercent(player.currentBlood, player.maxBlood));
   heroBloodBar->setPosition(0, barHeight);
   heroBarLayer->addChild(heroBloodBar);
 
@@ -195,7 +191,7 @@ void HelloWorld::addHeroBars() {
       engine::Sprite::createWithSpriteFrameName("xuetiao01.png");
   manaBacking->setPosition(0, 0);
   heroBarLayer->addChild(manaBacking, 0);
-  heroManaBar = makeBar("xuetiao03.png", percentOf(player.currentMana, player.maxMana));
+  heroManaBar = makeBar("xuetiao03.png", Player::barPercent(player.currentMana, player.maxMana));
   heroManaBar->setPosition(0, 0);
   heroBarLayer->addChild(heroManaBar);
 

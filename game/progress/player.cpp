@@ -76,3 +76,8 @@ std::int32_t Player::storedCoinsValue(std::int64_t coins) {
 void Player::storeCoinsNumber(std::int64_t coins) {
   store().setIntegerForKey("coinsNumber", storedCoinsValue(coins));
 }
+
+int Player::barPercent(std::int32_t value, std::int32_t maximum) {
+  if (maximum == 0) return 0;
+  return static_cast<int>(static_cast<std::int64_t>(value) * 100 / maximum);
+}

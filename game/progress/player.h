@@ -36,6 +36,11 @@ class Player {
   static void storeCoinsNumber(std::int64_t coins);
   /// The value storeCoinsNumber writes for `coins`.
   static std::int32_t storedCoinsValue(std::int64_t coins);
+  /// A bar's percentage for `value` of `maximum`: value × 100 / maximum in
+  /// integer division, as every blood and mana bar shows it. Worked in 64
+  /// bits, so that any stored value (the store is not validated) gives its
+  /// true quotient instead of overflowing; 0 when `maximum` is 0.
+  static int barPercent(std::int32_t value, std::int32_t maximum);
 
   std::int32_t attackBloodCost;  ///< blood spent by each accepted normal attack (10)
   std::int32_t manaPerCoin;      ///< mana gained per coin credited (4)

@@ -128,6 +128,9 @@ class HostBridge {
 };
 
 /// Makes `bridge` the process-wide current bridge (null: none). Any thread.
+/// Install it before the game launches: the game sets its point handler on
+/// the bridge that is current at launch, and a bridge installed later has
+/// none (its credits are dropped, with a line on stderr).
 void setHostBridge(std::shared_ptr<HostBridge> bridge);
 
 /// The current bridge; never null. With none set it is a bridge on which

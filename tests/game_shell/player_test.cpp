@@ -165,3 +165,19 @@ TEST(Player, CoinsBeyondTheStoredRangeAreStoredClamped) {
 }
 
 }  // namespace
+
+TEST(Player, BarPercentIsTheIntegerQuotientForAnyStoredValue) {
+  struct Case {
+    std::int32_t value;
+    std::int32_t maximum;
+    int percent;
+  };
+  const Case cases[] = {
+      {1000, 1000, 100}, {999, 1000, 99},  {333, 1000, 33},   {0, 1000, 0},
+      {-100, 1000, -10}, {5, 0, 0},        {2147483647, 1000, 214748364},
+      {-2147483647 - 1, 1000, -214748364},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Player::barPercent(c.value, c.maximum), c.percent) << c.value << "/" << c.maximum;
+  }
+}
