@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "engine/resources/png_codec.h"
 #include "engine/resources/texture_archive.h"
 #include "engine/testing/engine_harness.h"
+#include "tests/support/temp_folder.h"
 
 // Small assets made on the fly for the graphics and ui tests: a fresh asset
 // folder that the file access searches, pictures written with the resources
@@ -28,22 +28,13 @@ namespace engine::graphics_test {
 /// A temporary folder, set as the only search path while it lives.
 class AssetFolder {
  public:
-  AssetFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gfx-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    FileUtils::getInstance().setSearchPaths({path_.string()});
-  }
-  ~AssetFolder() {
-    FileUtils::resetInstance();
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  AssetFolder() { FileUtils::getInstance().setSearchPaths({folder_.path().string()}); }
+  ~AssetFolder() { FileUtils::resetInstance(); }
   AssetFolder(const AssetFolder&) = delete;
   AssetFolder& operator=(const AssetFolder&) = delete;
 
   void writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    const auto file = path_ / name;
+    const auto file = folder_.path() / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -63,7 +54,7 @@ class AssetFolder {
   }
 
  private:
-  std::filesystem::path path_;
+  TempFolder folder_;
 };
 
 /// A picture of one colour.

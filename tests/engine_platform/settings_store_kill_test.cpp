@@ -13,7 +13,7 @@
 
 #include "engine/platform/settings_format.h"
 #include "engine/platform/settings_store.h"
-#include "tests/engine_platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

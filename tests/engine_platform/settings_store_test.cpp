@@ -13,7 +13,7 @@
 #include <string>
 
 #include "tests/engine_platform/settings_test_files.h"
-#include "tests/engine_platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

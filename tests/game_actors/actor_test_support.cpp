@@ -69,17 +69,9 @@ engine::SpriteFrame* cachedFrame(const std::string& name) {
   return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
-TempStore::TempStore() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "actors-test-XXXXXX").string();
-  if (const char* made = mkdtemp(pattern.data())) folder_ = made;
-  engine::SettingsStore::setSharedPath(folder_ + "/settings.store");
-}
+TempStore::TempStore() { engine::SettingsStore::setSharedPath(folder_.file("settings.store")); }
 
-TempStore::~TempStore() {
-  engine::SettingsStore::resetSharedInstance();
-  std::error_code ignored;
-  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-}
+TempStore::~TempStore() { engine::SettingsStore::resetSharedInstance(); }
 
 TestBattle::TestBattle(bool onStage, int mapNumber) {
   auto recording =

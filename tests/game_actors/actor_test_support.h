@@ -8,6 +8,7 @@
 #include "engine/graphics/tmx_tiled_map.h"
 #include "engine/testing/engine_harness.h"
 #include "game/battle/hello_world.h"
+#include "tests/support/temp_folder.h"
 
 class GRocker;
 namespace engine {
@@ -45,7 +46,7 @@ class TempStore {
   TempStore& operator=(const TempStore&) = delete;
 
  private:
-  std::string folder_;
+  TempFolder folder_;
 };
 
 /// A battle scene that is assembled by hand from the pieces the actors and
