@@ -33,6 +33,8 @@ constexpr const char* kHeadlessUsage =
     "  --host-missing NAMES host operations that cannot be resolved (comma-separated)\n"
     "  --host-null-instance the host's activity is null\n"
     "  --set KEY=VALUE      a stored integer or true/false, as if saved earlier (repeatable)\n"
+    "  --screenshot-every SECONDS DIR  write a picture every SECONDS of virtual time into DIR\n"
+    "  --summary            print a short account of the game when the run ends\n"
     "\n"
     "README describes the keyboard layout and the headless script commands.\n";
 

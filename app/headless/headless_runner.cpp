@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/headless/run_summary.h"
 #include "app/headless/scene_query.h"
 #include "app/headless/state_json.h"
 #include "engine/base/clock.h"
@@ -116,6 +117,11 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
   isBgMusic = true;
   app_ = std::make_unique<GameApp>();
   app_->applicationDidFinishLaunching();
+
+  if (!options_.screenshotFolder.empty()) {
+    series_.emplace(options_.screenshotFolder, options_.screenshotEverySeconds);
+    takeSeriesPicture(series_->takeIfDue(timeSeconds(), 0.0));
+  }
 }
 
 HeadlessRunner::~HeadlessRunner() {
@@ -150,6 +156,38 @@ void HeadlessRunner::runOneFrame() {
   engine::TextureCache::getInstance()->waitForAsyncLoads();
   engine::Director::getInstance()->runFrame();
   if (GLoad* loading = runningLoading()) lastLoading_ = loading;
+  if (series_) {
+    const double halfFrame = engine::Director::getInstance()->getAnimationInterval() / 2;
+    takeSeriesPicture(series_->takeIfDue(timeSeconds(), halfFrame));
+  }
+}
+
+void HeadlessRunner::takeSeriesPicture(const std::optional<std::string>& file) {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!file || !scene) return;
+  if (engine::Status taken = camera_.take(*scene, *file); !taken) {
+    seriesError_ = "--screenshot-every: " + taken.error();
+    series_.reset();
+  }
+}
+
+Outcome HeadlessRunner::seriesOutcome(int lineNumber) const {
+  if (seriesError_.empty()) return {};
+  return failure(2, lineNumber, seriesError_);
+}
+
+Outcome HeadlessRunner::finish() {
+  runToTimeLimit();
+  if (series_) takeSeriesPicture(series_->takeFinal(timeSeconds()));
+  return seriesOutcome();
+}
+
+Outcome HeadlessRunner::screenshot(const std::string& file, int lineNumber) {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!scene) return failure(2, lineNumber, "screenshot " + file + ": no scene runs");
+  if (engine::Status taken = camera_.take(*scene, file); !taken)
+    return failure(2, lineNumber, taken.error());
+  return {};
 }
 
 void HeadlessRunner::runFrames(std::int64_t count) {
@@ -190,7 +228,7 @@ std::string HeadlessRunner::stateJson() const {
 }
 
 bool HeadlessRunner::writeState(const std::string& file) const {
-  return engine::writeFileAtomically(file, stateJson() + "\n").ok();
+  return engine::writeFileAtomically(file, stateJson() + "\n", 0644).ok();
 }
 
 Outcome HeadlessRunner::runLine(std::string_view line, int lineNumber) {
@@ -201,6 +239,12 @@ Outcome HeadlessRunner::runLine(std::string_view line, int lineNumber) {
 }
 
 Outcome HeadlessRunner::runCommand(const ScriptCommand& command, int lineNumber) {
+  const Outcome outcome = dispatch(command, lineNumber);
+  if (!outcome.ok()) return outcome;
+  return seriesOutcome(lineNumber);
+}
+
+Outcome HeadlessRunner::dispatch(const ScriptCommand& command, int lineNumber) {
   using Kind = ScriptCommand::Kind;
   engine::Director* director = engine::Director::getInstance();
   engine::Scene* scene = director->getRunningScene();
@@ -264,9 +308,7 @@ Outcome HeadlessRunner::runCommand(const ScriptCommand& command, int lineNumber)
         return failure(2, lineNumber, "dump: cannot write " + command.file);
       return {};
     case Kind::Screenshot:
-      return failure(2, lineNumber,
-                     "screenshot: the headless runner has no renderer yet, so no picture can be "
-                     "taken");
+      return screenshot(command.file, lineNumber);
   }
   return {};
 }
@@ -367,20 +409,35 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   }
 
   HeadlessRunner runner(std::move(options));
+  // However the run ends, once the game has run the account says where it stood.
+  const auto end = [&runner](int status) {
+    if (runner.options().summary) std::cout << describeRun(runner.stateJson()) << std::flush;
+    return status;
+  };
+
+  // The first picture of a series is taken at launch: a folder that cannot
+  // be written ends the run before it starts.
+  if (const Outcome started = runner.seriesOutcome(); !started.ok()) {
+    std::cerr << "game --headless: " << started.message << "\n";
+    return end(started.status);
+  }
   for (const auto& [number, command] : commands) {
     if (runner.timeIsUp()) break;
     const Outcome outcome = runner.runCommand(command, number);
     if (!outcome.ok()) {
       std::cerr << "game --headless: script " << scriptName << " " << outcome.message << "\n";
-      return outcome.status;
+      return end(outcome.status);
     }
   }
-  runner.runToTimeLimit();
+  if (const Outcome finished = runner.finish(); !finished.ok()) {
+    std::cerr << "game --headless: " << finished.message << "\n";
+    return end(finished.status);
+  }
   if (!runner.options().dumpFile.empty() && !runner.writeState(runner.options().dumpFile)) {
     std::cerr << "game --headless: cannot write the state to " << runner.options().dumpFile << "\n";
-    return 2;
+    return end(2);
   }
-  return 0;
+  return end(0);
 }
 
 }  // namespace runner

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/headless/frame_camera.h"
 #include "app/headless/runner_options.h"
 #include "app/headless/script_command.h"
+#include "app/headless/shot_series.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -27,7 +30,7 @@ namespace runner {
 
 /// What a script line (or a whole run) came to: status 0 when it went well;
 /// 2 for a bad line (malformed, a tap that finds nothing, a file that cannot
-/// be written, a screenshot without a renderer); 3 when a scene awaited did
+/// be written, a picture that cannot be taken); 3 when a scene awaited did
 /// not come in time. The message says why and names the line.
 struct Outcome {
   int status = 0;
@@ -44,7 +47,11 @@ struct Outcome {
 /// texture load is in flight (each load then completes within the frame
 /// that follows, as on a phone), and a credit from another thread is in the
 /// main-thread queue before the next frame. With the same seed, store,
-/// options and commands, two runs give the same state.
+/// options and commands, two runs give the same state, with or without
+/// pictures: drawing changes nothing of the game.
+///
+/// Pictures (the `screenshot` command, the series of
+/// options.screenshotFolder) are drawn by a FrameCamera made on first use.
 ///
 /// The engine's singletons (director, caches, audio, files, store, host) are
 /// the process's, so at most one runner may exist at a time; its destructor
@@ -53,7 +60,8 @@ class HeadlessRunner {
  public:
   /// Sets up the engine and the host from `options` (an empty assetDir means
   /// the working folder), writes the store presets, seeds lrand48 and
-  /// launches the game: the title scene runs at time 0.
+  /// launches the game: the title scene runs at time 0. With a picture
+  /// series, its first picture shows that moment.
   explicit HeadlessRunner(RunnerOptions options);
   ~HeadlessRunner();
   HeadlessRunner(const HeadlessRunner&) = delete;
@@ -61,8 +69,21 @@ class HeadlessRunner {
 
   /// Parses and runs one script line; `lineNumber` goes into messages.
   Outcome runLine(std::string_view line, int lineNumber = 0);
-  /// Runs one parsed command.
+  /// Runs one parsed command. A picture of the series that could not be
+  /// taken while it ran fails it (status 2).
   Outcome runCommand(const ScriptCommand& command, int lineNumber = 0);
+  /// Ends the run as the program does: runs on to the time limit, then the
+  /// series (if any) takes its picture of the last frame. Fails (status 2)
+  /// when a picture of the series could not be taken.
+  Outcome finish();
+  /// Status 2, with the reason, once a picture of the series could not be
+  /// taken (the series then stops); status 0 before that and without one.
+  Outcome seriesOutcome(int lineNumber = 0) const;
+
+  /// Draws the running scene into `file` as a 960 × 540 PNG (folders made
+  /// as needed). Status 2 when no renderer can be made, no scene runs or
+  /// the file cannot be written; the message names the line and the file.
+  Outcome screenshot(const std::string& file, int lineNumber = 0);
 
   /// Runs `count` frames, fewer when the time limit comes first.
   void runFrames(std::int64_t count);
@@ -99,6 +120,10 @@ class HeadlessRunner {
 
  private:
   void runOneFrame();
+  Outcome dispatch(const ScriptCommand& command, int lineNumber);
+  // Takes a picture of the series into `file`; a failure ends the series and
+  // is kept for the next command to report.
+  void takeSeriesPicture(const std::optional<std::string>& file);
   Outcome tap(engine::Node* target, const std::string& what, int lineNumber);
   Outcome waitForScene(const ScriptCommand& command, int lineNumber);
   Outcome joystick(const ScriptCommand& command, int lineNumber);
@@ -111,12 +136,17 @@ class HeadlessRunner {
   std::shared_ptr<host::HostBridge> bridge_;
   std::unique_ptr<GameApp> app_;
   engine::RefPtr<GLoad> lastLoading_;
+  FrameCamera camera_;
+  std::optional<ShotSeries> series_;
+  std::string seriesError_;
 };
 
 /// The whole headless program: `args` are what follows `--headless`;
 /// `defaultAssetDir` stands in when --assets is absent. Messages go to
-/// stderr. Returns the exit status: 0, 2 for a bad option or script line, 3
-/// for a scene that did not come.
+/// stderr; with --summary, the account of the game (describeRun) goes to
+/// stdout when the run ends, also when a line failed. Returns the exit
+/// status: 0, 2 for a bad option or script line or a picture that cannot be
+/// taken, 3 for a scene that did not come.
 int runHeadless(const std::vector<std::string>& args, const std::string& defaultAssetDir);
 
 }  // namespace runner

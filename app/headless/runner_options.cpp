@@ -64,13 +64,31 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
   RunnerOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    // Every option but the two flags takes one value.
+    // Every option but the flags and --screenshot-every takes one value.
     auto value = [&]() -> std::optional<std::string> {
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
     if (option == "--host-null-instance") {
       options.hostNullInstance = true;
+      continue;
+    }
+    if (option == "--summary") {
+      options.summary = true;
+      continue;
+    }
+    if (option == "--screenshot-every") {
+      // The one option with two values: SECONDS DIR.
+      const std::optional<std::string> seconds = value();
+      const std::optional<std::string> folder = value();
+      if (!seconds || !folder || seconds->empty() || folder->empty())
+        return optionError(option, "needs SECONDS and a folder");
+      const std::optional<double> every = parseSeconds(*seconds);
+      if (!every || *every < kMinShotIntervalSeconds)
+        return optionError(option,
+                           "'" + *seconds + "' is not a number of seconds from 0.01 to 86400");
+      options.screenshotEverySeconds = *every;
+      options.screenshotFolder = *folder;
       continue;
     }
     if (option != "--assets" && option != "--store" && option != "--seed" && option != "--script" &&

@@ -53,6 +53,16 @@ struct RunnerOptions {
   bool hostNullInstance = false;
   /// Store entries written before launch, in order.
   std::vector<StorePreset> presets;
+  /// With a folder: a picture of the frame goes there at launch, every
+  /// screenshotEverySeconds of virtual time, and at the end (see
+  /// ShotSeries). The folder is created if missing. Empty: no pictures.
+  std::string screenshotFolder;
+  /// Seconds of virtual time between two pictures of the series, from
+  /// kMinShotIntervalSeconds to kMaxRunSeconds; used only with a folder.
+  double screenshotEverySeconds = 1.0;
+  /// Print a short account of the game in plain English to stdout when the
+  /// run ends (describeRun).
+  bool summary = false;
   /// The host in place of the scriptable test host (a real activity behind
   /// JNI, for one). Empty: the test host, set up by music, hostMissing and
   /// hostNullInstance, which a host from here ignores. No command-line option
@@ -63,6 +73,10 @@ struct RunnerOptions {
 /// Longest stretch of virtual time one run, wait or hold may ask for, in
 /// seconds (a day): a typo must not turn into a run that never ends.
 inline constexpr double kMaxRunSeconds = 86400.0;
+/// The shortest interval `--screenshot-every` takes, in seconds. A series
+/// takes at most one picture a frame, so anything shorter than a frame
+/// already means every frame.
+inline constexpr double kMinShotIntervalSeconds = 0.01;
 
 /// Reads the options that follow `--headless`. The error names the option
 /// and what is wrong with it.

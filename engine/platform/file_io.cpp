@@ -143,7 +143,7 @@ Status createDirectories(const std::string& path) {
   return Done{};
 }
 
-Status writeFileAtomically(const std::string& path, std::string_view bytes) {
+Status writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
   const std::string folder = parentFolder(path);
   if (auto created = createDirectories(folder); !created) return created;
 
@@ -156,6 +156,10 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes) {
     ::unlink(temporary.c_str());
     return Error{what};
   };
+  // mkostemp makes the file 0600 whatever the umask; set what the caller asked.
+  if (::fchmod(fd.get(), static_cast<mode_t>(mode & 07777)) != 0) {
+    return fail("cannot set the mode of " + temporary + ": " + describeErrno(errno));
+  }
   if (auto written = writeAll(fd.get(), bytes); !written) {
     return fail("cannot write " + temporary + ": " + written.error());
   }

@@ -26,11 +26,14 @@ Status createDirectories(const std::string& path);
 
 /// Replaces the file at `path` with `bytes` so that, whatever happens at any
 /// moment (a kill, a power loss, a full disk), the file holds either its old
-/// content or the new one: the bytes go to a temporary file beside it (created
-/// with mode 0600), which is synced, renamed over `path`, and the folder is
-/// synced. Creates the folder when missing. On failure the old file is left as
-/// it was, the temporary file is removed, and the error names the path.
-Status writeFileAtomically(const std::string& path, std::string_view bytes);
+/// content or the new one: the bytes go to a temporary file beside it, which
+/// is synced, renamed over `path`, and the folder is synced. The file gets the
+/// permission bits `mode` (default 0600: the player's progress is their own;
+/// pictures and dumps meant to be shared pass 0644). Creates the folder when
+/// missing. On failure the old file is left as it was, the temporary file is
+/// removed, and the error names the path.
+Status writeFileAtomically(const std::string& path, std::string_view bytes,
+                           unsigned mode = 0600);
 
 /// The folder part of `path`: "a/b" for "a/b/c", "/" for "/c", "." for "c".
 std::string parentFolder(const std::string& path);

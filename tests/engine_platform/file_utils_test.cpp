@@ -1,5 +1,7 @@
 #include "engine/platform/file_utils.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/file_io.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -121,3 +124,15 @@ TEST(FileUtilsShared, ResetRestoresTheInitialState) {
 }
 
 }  // namespace
+
+TEST(WriteFileAtomically, GivesTheFileTheModeAskedFor) {
+  TempFolder folder;
+  for (unsigned mode : {0600u, 0644u}) {
+    const std::string file = folder.file("written-" + std::to_string(mode));
+    ASSERT_TRUE(engine::writeFileAtomically(file, "bytes", mode));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode);
+    EXPECT_EQ(readFile(file), "bytes");
+  }
+}

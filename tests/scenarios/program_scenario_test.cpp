@@ -84,7 +84,7 @@ TEST_F(HeadlessProgram, ExitStatusNamesWhatWentWrong) {
   const Case cases[] = {
       {"wait 1\nwiat 2\n", {}, 2},                   // a bad line, found before the run
       {"tap Button_99\n", {}, 2},                    // nothing to tap
-      {"screenshot shot.png\n", {}, 2},              // no renderer yet
+      {"screenshot /dev/null/shot.png\n", {}, 2},    // a picture that cannot be written
       {"wait-for-scene battle 2\n", {}, 3},          // the battle never comes from the title
       {"wait 1\n", {"--music", "maybe"}, 2},         // a bad option
       {"", {"--script", "/nonexistent/script"}, 2},  // a script that cannot be read
