@@ -9,7 +9,8 @@ namespace engine {
 /// by the ActionManager once per frame while the node runs and the game loop
 /// is not paused.
 ///
-/// Life of an action: startWithTarget() when it is started, then step(dt)
+/// Life of an action: startWithTarget() when it is started, a zero-length
+/// step(0) in the frame it is started (see ActionManager), then step(dt)
 /// every frame until isDone(), then stop(). Stopping it early (stopAction,
 /// stopAllActions, cleanup) also calls stop(); an action whose target is
 /// destroyed is dropped without a stop() call. An action object runs on one

@@ -18,14 +18,16 @@ Action* ActionManager::addAction(RefPtr<Action> action, Node* target) {
   action->managed_ = true;
   action->startWithTarget(target);
   Action* raw = action.get();
-  entries_.push_back({std::move(action), target, frame_, false});
+  entries_.push_back({std::move(action), target, frame_, false, false});
   ++perTarget_[target];
+  ++unstarted_;
   return raw;
 }
 
 bool ActionManager::retire(Entry& entry, bool callStop) {
   entry.retired = true;
   ++retired_;
+  if (!entry.started) --unstarted_;
   if (auto it = perTarget_.find(entry.target); it != perTarget_.end() && --it->second == 0) {
     perTarget_.erase(it);
   }
@@ -106,30 +108,67 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
   return it == perTarget_.end() ? 0 : it->second;
 }
 
+bool ActionManager::stepsThisFrame(const Entry& entry) const {
+  return !passDone_ && entry.addedFrame < frame_ && entry.target->getEnteredFrame() < frame_;
+}
+
+void ActionManager::stepEntry(std::size_t index, float dt) {
+  // Copies, not references: a step may add entries and move the vector.
+  Node* target = entries_[index].target;
+  const RefPtr<Action> action = entries_[index].action;
+  const RefPtr<Node> keepAlive(target);
+
+  stepping_ = action.get();
+  steppingStopped_ = false;
+  action->step(dt);
+  stepping_ = nullptr;
+
+  if (entries_[index].retired) {
+    // Stopped from inside its own step.
+    if (steppingStopped_) action->stop();
+  } else if (action->isDone()) {
+    retire(entries_[index], false);
+    action->stop();
+  }
+}
+
 void ActionManager::update(float dt) {
   updating_ = true;
-  // Actions started by this pass's steps wait for the next frame.
+  passDone_ = true;
+  // Actions started by this pass's steps wait for the next frame; their zero
+  // step comes with the catch-up after this pass.
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // Copies, not references: a step may add entries and move the vector.
-    if (entries_[i].retired || entries_[i].addedFrame >= frame_) continue;
-    Node* target = entries_[i].target;
-    if (!target->isRunning() || target->getEnteredFrame() >= frame_) continue;
-    const RefPtr<Action> action = entries_[i].action;
-    const RefPtr<Node> keepAlive(target);
-
-    stepping_ = action.get();
-    steppingStopped_ = false;
-    action->step(dt);
-    stepping_ = nullptr;
-
-    if (entries_[i].retired) {
-      // Stopped from inside its own step.
-      if (steppingStopped_) action->stop();
-    } else if (action->isDone()) {
-      retire(entries_[i], false);
-      action->stop();
+    Entry& entry = entries_[i];
+    if (entry.retired || entry.addedFrame >= frame_) continue;
+    if (!entry.target->isRunning() || entry.target->getEnteredFrame() >= frame_) continue;
+    if (!entry.started) {
+      // Started between frames or while paused: this step covers the start,
+      // its instant steps at 0 included.
+      entry.started = true;
+      --unstarted_;
     }
+    stepEntry(i, dt);
+  }
+  updating_ = false;
+  compact();
+}
+
+void ActionManager::catchUp() {
+  if (unstarted_ == 0) return;
+  // Not inside update() itself: an older Animate stepping later in the same
+  // pass would overwrite the first frame a new one has just shown.
+  updating_ = true;
+  // Actions started by these zero steps wait for the next catch-up, so that
+  // instant actions that start one another cannot loop within one frame.
+  const std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry& entry = entries_[i];
+    if (entry.retired || entry.started || !entry.target->isRunning()) continue;
+    if (stepsThisFrame(entry)) continue;
+    entry.started = true;
+    --unstarted_;
+    stepEntry(i, 0.0f);
   }
   updating_ = false;
   compact();

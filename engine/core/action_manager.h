@@ -15,14 +15,29 @@ class Node;
 /// frame, before the scheduled callbacks, unless the game loop is paused), in
 /// the order in which they were started.
 ///
-/// An action advances only while its target is running, and starts with the
-/// frame after the one in which it was started (or its target entered the
-/// stage); one started between frames starts with the next frame. The
-/// manager holds a reference to each action and a raw pointer to its target
-/// (the target's destructor drops its actions), and keeps both alive while
-/// the action steps. A step may stop any actions, its own included (its own
-/// stop() then comes when the step returns), start new ones (they first step
-/// on the next frame), or remove nodes from the scene.
+/// Start. An action started at frame time T (during input dispatch, a posted
+/// task, the action pass or the scheduler pass) takes a zero-length first
+/// step at T, in the same frame: its instant steps due at 0 run then and an
+/// Animate shows its frame 0 then. These zero steps are given by catchUp(),
+/// which the director calls after input dispatch, after the action pass and
+/// after the scheduler pass, to every action started since the previous
+/// catch-up, in start order; an action started during a catch-up waits for
+/// the next catch-up or the next frame, so a chain of instant actions that
+/// start one another advances at most one link per catch-up. The normal
+/// steps begin with the frame after the start, with the elapsed time
+/// measured from T: at frame T + k/60 an action has run k/60 s. An action
+/// started between frames (or while the game loop was paused) gets no
+/// separate zero step: its first normal step, in the next frame that runs
+/// the action pass, covers its start.
+///
+/// Targets. An action advances only while its target is running. One started
+/// on a target that is off the stage gets its zero step at the first
+/// catch-up after the target enters, and its normal steps from the frame
+/// after that. The manager holds a reference to each action and a raw
+/// pointer to its target (the target's destructor drops its actions), and
+/// keeps both alive while the action steps. A step, zero steps included, may
+/// stop any actions, its own included (its own stop() then comes when the
+/// step returns), start new ones, or remove nodes from the scene.
 class ActionManager {
  public:
   ActionManager();
@@ -51,9 +66,19 @@ class ActionManager {
   std::size_t getNumberOfRunningActions() const { return entries_.size() - retired_; }
 
   /// Opens frame number `frame` (the director's frame counter).
-  void beginFrame(std::uint64_t frame) { frame_ = frame; }
-  /// Steps every eligible action by `dt` seconds.
+  void beginFrame(std::uint64_t frame) {
+    frame_ = frame;
+    passDone_ = false;
+  }
+  /// Steps every eligible action by `dt` seconds: those started before this
+  /// frame whose target was running before this frame.
   void update(float dt);
+  /// Gives the actions started since the previous catch-up (whose target is
+  /// running, and which this frame's update() does not step anyway) their
+  /// zero-length first step, in start order. The director calls it, unless
+  /// the game loop is paused, after input dispatch, after update() and after
+  /// the scheduled callbacks.
+  void catchUp();
 
  private:
   struct Entry {
@@ -61,6 +86,7 @@ class ActionManager {
     Node* target = nullptr;
     std::uint64_t addedFrame = 0;
     bool retired = false;
+    bool started = false;  // has taken its first step (zero or normal)
   };
 
   // Marks `entry` retired; returns whether the caller should now stop() it.
@@ -68,11 +94,17 @@ class ActionManager {
   template <class Match>
   void removeMatching(Match match, bool firstOnly, bool callStop);
   void compact();
+  bool stepsThisFrame(const Entry& entry) const;
+  // Steps entries_[index] by `dt`, keeping it and its target alive, and
+  // retires it when it is done.
+  void stepEntry(std::size_t index, float dt);
 
   std::vector<Entry> entries_;
   std::unordered_map<const Node*, std::size_t> perTarget_;
   std::uint64_t frame_ = 0;
+  bool passDone_ = false;  // update() has run in the current frame
   std::size_t retired_ = 0;
+  std::size_t unstarted_ = 0;  // entries neither retired nor started
   bool updating_ = false;
   const Action* stepping_ = nullptr;
   bool steppingStopped_ = false;

@@ -112,8 +112,16 @@ void Director::runFrame() {
   tasks_.runPending();
   dispatchInput();
   if (!paused_) {
+    // Input dispatch (with the tasks and the scene change before it), the
+    // action pass and the scheduler pass are each followed by a catch-up that
+    // gives the actions they started their zero-length first step in this
+    // same frame; a callback that pauses the game loop defers the zero steps
+    // still due until it resumes.
+    actionManager_.catchUp();
     actionManager_.update(static_cast<float>(dt));
+    if (!paused_) actionManager_.catchUp();
     scheduler_.update(static_cast<float>(dt));
+    if (!paused_) actionManager_.catchUp();
   }
   {
     // Moved out first: a destructor may keep something else alive, which

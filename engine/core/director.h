@@ -39,18 +39,25 @@ class Scene;
 ///      cleaned up (kept alive to the end of the frame), the new one enters;
 ///   2. the tasks posted to the main thread run;
 ///   3. the queued input events are dispatched, in arrival order;
-///   4. unless the game loop is paused: the actions step (in the order they
-///      were started), then the scheduled callbacks fire (in the order they
-///      were scheduled);
+///   4. unless the game loop is paused: the actions started so far in this
+///      frame (by steps 1-3) take their zero-length first step; the actions
+///      started before this frame step by dt (in the order they were
+///      started); the actions started by those steps take their zero step;
+///      the scheduled callbacks fire (in the order they were scheduled); the
+///      actions they started take their zero step (see ActionManager);
 ///   5. the objects kept alive until the end of the frame are released;
 ///   6. the renderer, if any, draws the running scene.
 /// While the frame loop is stopped, runFrame() does nothing but, in virtual
 /// time, move the clock on by the frame interval.
 ///
-/// Pause and stop. pause() stops the game loop: actions and scheduled
-/// callbacks halt, while input, posted tasks, scene changes and drawing go
-/// on. stopAnimation() stops the frame loop: everything halts until
-/// startAnimation().
+/// So an action started at frame time T runs its instant steps due at 0 at
+/// T, in the frame that started it, and its timed steps from the next frame
+/// on, with the elapsed time measured from T.
+///
+/// Pause and stop. pause() stops the game loop: actions (their zero steps
+/// included, which wait for the resume) and scheduled callbacks halt, while
+/// input, posted tasks, scene changes and drawing go on. stopAnimation()
+/// stops the frame loop: everything halts until startAnimation().
 class Director {
  public:
   /// A real-time frame longer than this counts as this long, so that a stall

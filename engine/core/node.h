@@ -207,7 +207,8 @@ class Node : public Ref {
   /// listeners of this node and of everything under it.
   virtual void cleanup();
   /// The director's frame number when the node last entered the stage; its
-  /// actions and callbacks start advancing with the frame after that one.
+  /// actions and callbacks start advancing with the frame after that one
+  /// (actions not yet stepped take their zero step in that very frame).
   std::uint64_t getEnteredFrame() const { return enteredFrame_; }
 
   // --- Drawing --------------------------------------------------------------

@@ -10,7 +10,8 @@ namespace engine {
 class Sprite;
 
 /// Plays an Animation on a Sprite: frame i of each pass shows from
-/// i × delay seconds on. The frames, the delay and the loops are taken from
+/// i × delay seconds on, frame 0 from the start (the action's zero step, in
+/// the frame it is started). The frames, the delay and the loops are taken from
 /// the animation when the Animate is created, so a later change of a cached
 /// animation applies to the Animates created after it. Duration = frames ×
 /// delay × loops. Frames switch on exact elapsed time, so inside a Sequence,

@@ -31,16 +31,23 @@ void ImageLoadThread::waitUntilIdle() {
 }
 
 void ImageLoadThread::stop() {
+  // The dropped jobs are destroyed here, on the calling thread and outside
+  // the lock: what their deliveries hold may run destructors of any kind.
+  std::deque<Job> dropped;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    queue_.clear();
+    dropped.swap(queue_);
     wake_.notify_one();
   }
   if (thread_.joinable()) thread_.join();
-  std::lock_guard lock(mutex_);
-  working_ = false;
-  idle_.notify_all();
+  Deliver abandoned;
+  {
+    std::lock_guard lock(mutex_);
+    abandoned.swap(abandoned_);
+    working_ = false;
+    idle_.notify_all();
+  }
 }
 
 void ImageLoadThread::run() {
@@ -56,7 +63,12 @@ void ImageLoadThread::run() {
     // access, which only reads its search paths.
     Result<Image> image = loadImageFile(job.path);
     lock.lock();
-    if (!stopping_) job.deliver(std::move(image));
+    if (!stopping_) {
+      job.deliver(std::move(image));
+    } else {
+      // Not destroyed on this thread: stop() lets go of it.
+      abandoned_ = std::move(job.deliver);
+    }
     working_ = false;
     if (queue_.empty()) idle_.notify_all();
   }

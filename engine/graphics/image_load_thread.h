@@ -19,7 +19,9 @@ namespace engine {
 /// image (or the error) while the thread's lock is held, so that stop() can
 /// promise that no delivery happens after it returns. `deliver` must
 /// therefore be short and must not call back into this object: handing the
-/// result to the main thread's queue is what it is for.
+/// result to the main thread's queue is what it is for. A `deliver` that
+/// holds objects of the main thread should move them into what it hands
+/// over; the jobs that stop() drops are destroyed by the thread calling it.
 class ImageLoadThread {
  public:
   using Deliver = std::function<void(Result<Image>)>;
@@ -56,6 +58,7 @@ class ImageLoadThread {
   std::deque<Job> queue_;
   bool working_ = false;  // a job has been taken and is being decoded
   bool stopping_ = false;
+  Deliver abandoned_;  // the job being decoded when stop() came, for stop() to drop
   std::thread thread_;
 };
 

@@ -45,9 +45,12 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
         });
     return;
   }
-  loader_->enqueue(path, [generation, path, done = std::move(done)](Result<Image> image) {
+  loader_->enqueue(path, [generation, path, done = std::move(done)](Result<Image> image) mutable {
+    // Moved, not copied, into the task: the completion may hold game objects
+    // (the loading layer holds itself), and the last reference to them must
+    // not be dropped on this thread when the loader lets go of its job.
     Director::getInstance()->postToMainThread(
-        [generation, path, image = std::move(image), done]() mutable {
+        [generation, path, image = std::move(image), done = std::move(done)]() mutable {
           getInstance()->complete(generation, path, std::move(image), done);
         });
   });

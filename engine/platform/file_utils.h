@@ -38,7 +38,10 @@ class FileUtils {
   static void resetInstance();
 
   /// Replaces the search paths. Each is a folder, absolute or relative to the
-  /// working folder; "" stands for the working folder itself.
+  /// working folder; "" stands for the working folder itself. The texture
+  /// loader thread reads them without a lock: set them (here or with
+  /// addSearchPath) before the first asynchronous load starts, or while none
+  /// is pending (TextureCache::hasPendingAsyncLoads() false).
   void setSearchPaths(std::vector<std::string> paths);
   /// Appends a search path (searched after the others).
   void addSearchPath(std::string path);

@@ -139,9 +139,11 @@ void GEnemy::calculateVect(engine::Vec2 point) {
 }
 
 void GEnemy::injured() {
-  // The recoil starts with the hit itself rather than on the sequence's
-  // first step: an action started from inside a running sequence begins one
-  // frame later, which would let the walk at 0.4 s cut the knock-back short.
+  // The knock-back starts with the hit itself rather than as the recoil
+  // sequence's first step, so that it is started before that sequence: both
+  // end at 0.4 s, and the one started first steps first in that frame. Were
+  // it started from inside the sequence, the walk the sequence returns to at
+  // 0.4 s would stop it just before its last frame of movement.
   moveBack();
   if (enemyStrikesBack(kind)) {
     runAction(engine::Sequence::create(

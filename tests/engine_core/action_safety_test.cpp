@@ -117,5 +117,40 @@ TEST_F(ActionSafety, AnActionWhoseTargetDiesIsDropped) {
   EXPECT_EQ(harness.director().getActionManager()->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionSafety, AZeroStepMayStopOrDestroyWhatWaitsForItsOwn) {
+  // Three actions started by one callback; the first one's zero step stops
+  // the second, destroys the third's node and removes its own node.
+  auto actor = ProbeNode::create("actor", log);
+  auto victim = ProbeNode::create("victim", log);
+  auto bystander = Node::create();
+  scene->addChild(actor);
+  scene->addChild(victim);
+  scene->addChild(bystander);
+  Node* victimView = victim.get();
+  Node* actorView = actor.get();
+  victim.reset();
+  actor.reset();
+  Action* bystanderAction = nullptr;
+  scene->runAction(Sequence::create(
+      DelayTime::create(0.05f), CallFunc::create([&] {
+        actorView->runAction(
+            Sequence::create(CallFuncN::create([&](Node* self) {
+                               bystander->stopAction(bystanderAction);
+                               scene->removeChild(victimView, false);
+                               self->removeFromParent();
+                             }),
+                             CallFunc::create([&] { log->push_back("after"); }),
+                             CallFunc::create([&] { log->push_back("after 2"); })));
+        bystanderAction =
+            bystander->runAction(CallFunc::create([&] { log->push_back("bystander"); }));
+        victimView->runAction(CallFunc::create([&] { log->push_back("victim"); }));
+      })));
+  log->clear();
+  harness.runSeconds(0.5);
+  EXPECT_EQ(*log,
+            (ProbeNode::Log{"exit victim", "~victim", "exit actor", "after", "after 2", "~actor"}));
+  EXPECT_EQ(harness.director().getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace
 }  // namespace engine

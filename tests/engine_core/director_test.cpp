@@ -115,8 +115,9 @@ TEST_F(DirectorTest, FrameStepsRunInTheirDocumentedOrder) {
   harness.director().postToMainThread([&] { log->push_back("task"); });
   harness.director().queueKeyReleased(KeyCode::Back);
   harness.runFrames(1);
-  EXPECT_EQ(*log, (ProbeNode::Log{"enter next scene", "task", "input"}))
-      << "a scene that enters in this frame starts its actions and timers with the next";
+  EXPECT_EQ(*log, (ProbeNode::Log{"enter next scene", "task", "input", "action"}))
+      << "a scene that enters in this frame takes its actions' first steps in it and starts "
+         "its timers with the next";
   harness.runFrames(1);
   EXPECT_EQ(*log, (ProbeNode::Log{"enter next scene", "task", "input", "action", "timer"}));
 }

@@ -85,6 +85,20 @@ TEST_F(AnimationTest, DurationAndTimingInASequence) {
   EXPECT_EQ(shown[39], 3) << "the last frame stays";
 }
 
+TEST_F(AnimationTest, AnAnimationStartedFromACallbackShowsItsFirstFrameAtOnce) {
+  // A callback at 0.1 s starts the six frames over an older two-frame walk
+  // that it leaves running and that steps after it in the same frame.
+  sprite->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([&](Node* self) {
+                                       self->runAction(Animate::create(frames(6, 0.1f)));
+                                     })));
+  RefVector<SpriteFrame> walk;
+  walk.pushBack(RefPtr<SpriteFrame>(frame(5)));
+  walk.pushBack(RefPtr<SpriteFrame>(frame(6)));
+  sprite->runAction(Animate::create(Animation::createWithSpriteFrames(walk, 0.1f)));
+  EXPECT_EQ(shownOver(13), (std::vector<int>{5, 5, 5, 5, 5, 1, 1, 1, 1, 1, 1, 2, 2}))
+      << "the first frame shows in the callback's own frame and lasts its full 0.1 s";
+}
+
 TEST_F(AnimationTest, TheCachedAnimationKeepsItsFirstFrameCountAndTakesANewDelay) {
   Animation* first = cachedAnimation("hero1_die3", 4);
   EXPECT_EQ(cachedAnimation("hero1_die3", 6), first);
