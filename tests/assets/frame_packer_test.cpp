@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/frame_quad.h"
+#include "engine/graphics/sprite_frame.h"
+#include "engine/graphics/texture2d.h"
 #include "engine/resources/plist_reader.h"
 #include "tools/assetgen/sheet_writer.h"
 
@@ -84,9 +88,31 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(Trim, CutsAwayPixelsTooFaintToSee) {
+  auto source = pictureWithBlock(40, 40, 10, 10, 6, 6);
+  auto setAlpha = [&](int x, int y, std::uint8_t alpha) {
+    source.pixels[(static_cast<std::size_t>(y) * 40 + x) * 4 + 3] = alpha;
+  };
+  setAlpha(30, 10, 2);  // antialiasing residue: cut away
+  setAlpha(10, 20, 3);  // faint but visible: kept
+  const TrimmedFrame f = trimFrame("f.png", source);
+  EXPECT_EQ(f.trimX, 10);
+  EXPECT_EQ(f.trimY, 10);
+  EXPECT_LT(f.trimX + f.pixels.width, 30);
+  EXPECT_GE(f.trimY + f.pixels.height, 21);
+}
+
+// The page rectangle a packed frame covers: turned frames lie height × width.
+int coveredWidth(const PackedFrame& f) {
+  return f.rotated ? f.height : f.width;
+}
+int coveredHeight(const PackedFrame& f) {
+  return f.rotated ? f.width : f.height;
+}
+
 bool overlaps(const PackedFrame& a, const PackedFrame& b, int padding) {
-  return a.x < b.x + b.width + padding && b.x < a.x + a.width + padding &&
-         a.y < b.y + b.height + padding && b.y < a.y + a.height + padding;
+  return a.x < b.x + coveredWidth(b) + padding && b.x < a.x + coveredWidth(a) + padding &&
+         a.y < b.y + coveredHeight(b) + padding && b.y < a.y + coveredHeight(a) + padding;
 }
 
 std::vector<TrimmedFrame> assortedFrames() {
@@ -109,21 +135,13 @@ TEST(PackFrames, PlacesEveryFrameApartOnThePageWithItsPixels) {
   for (std::size_t i = 0; i < sheet->frames.size(); ++i) {
     const auto& p = sheet->frames[i];
     EXPECT_EQ(p.name, frames[i].name);
-    ASSERT_LE(p.x + p.width, sheet->page.width);
-    ASSERT_LE(p.y + p.height, sheet->page.height);
+    ASSERT_LE(p.x + coveredWidth(p), sheet->page.width);
+    ASSERT_LE(p.y + coveredHeight(p), sheet->page.height);
     for (std::size_t j = i + 1; j < sheet->frames.size(); ++j) {
       EXPECT_FALSE(overlaps(p, sheet->frames[j], 2)) << p.name << " and " << sheet->frames[j].name;
     }
-    for (int row = 0; row < p.height; ++row) {
-      for (int col = 0; col < p.width; ++col) {
-        const auto* page =
-            sheet->page.pixels.data() +
-            (static_cast<std::size_t>(p.y + row) * sheet->page.width + p.x + col) * 4;
-        const auto* own =
-            frames[i].pixels.pixels.data() + (static_cast<std::size_t>(row) * p.width + col) * 4;
-        ASSERT_TRUE(std::equal(own, own + 4, page)) << p.name;
-      }
-    }
+    // Turned back upright, the rectangle holds the frame's own pixels.
+    EXPECT_EQ(cropFrame(sheet->page, p).pixels, frames[i].pixels.pixels) << p.name;
   }
   // Tightly packed: the page is not much bigger than the pictures on it.
   EXPECT_GT(static_cast<double>(sheet->usedPixels) / (sheet->page.width * sheet->page.height), 0.6);
@@ -155,11 +173,86 @@ TEST(PackFrames, FailsWhenThePicturesDoNotFitOnePage) {
   EXPECT_TRUE(packFrames(frames, 128, 2));
 }
 
+// A wide and a tall block that fit a 64 × 64 page only when one of them is turned.
+std::vector<TrimmedFrame> framesThatFitOnlyTurned() {
+  return {trimFrame("wide.png", pictureWithBlock(60, 20, 0, 0, 60, 20, 10)),
+          trimFrame("tall.png", pictureWithBlock(20, 60, 0, 0, 20, 60, 20))};
+}
+
+TEST(PackFrames, TurnsPicturesAQuarterTurnOnlyWhenAllowed) {
+  const auto frames = framesThatFitOnlyTurned();
+  EXPECT_FALSE(packFrames(frames, 64, 2, false));
+  const auto sheet = packFrames(frames, 64, 2, true);
+  ASSERT_TRUE(sheet);
+  EXPECT_LE(sheet->page.width, 64);
+  EXPECT_LE(sheet->page.height, 64);
+  EXPECT_NE(sheet->frames[0].rotated, sheet->frames[1].rotated);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    // A frame keeps its upright size; the page holds it turned.
+    EXPECT_EQ(sheet->frames[i].width, frames[i].pixels.width);
+    EXPECT_EQ(sheet->frames[i].height, frames[i].pixels.height);
+    EXPECT_EQ(cropFrame(sheet->page, sheet->frames[i]).pixels, frames[i].pixels.pixels);
+  }
+}
+
+// Reads the sheet back as the game does (plist reader, sprite frame, frame quad) and
+// samples the texture at the centre of every pixel of every frame's untrimmed picture:
+// each must be the pixel drawn there, turned frames included.
+TEST(PackFrames, EveryPixelLandsWhereTheEngineLooksForIt) {
+  auto frames = framesThatFitOnlyTurned();
+  frames.push_back(trimFrame("trimmed.png", pictureWithBlock(30, 24, 5, 3, 11, 14, 30)));
+  frames.push_back(trimFrame("odd.png", pictureWithBlock(17, 9, 2, 1, 5, 6, 40)));
+  const auto sheet = packFrames(frames, 64, 2, true);
+  ASSERT_TRUE(sheet);
+  const auto data = engine::readSpriteSheet(sheetPlist(*sheet, "t.pvr.ccz"), "t.plist");
+  ASSERT_TRUE(data) << data.error();
+  const auto texture = engine::Texture2D::create(sheet->page);
+  ASSERT_TRUE(texture);
+  bool sawTurned = false;
+  for (const auto& read : data->frames) {
+    const auto source = std::find_if(frames.begin(), frames.end(),
+                                     [&](const TrimmedFrame& f) { return f.name == read.name; });
+    ASSERT_NE(source, frames.end());
+    sawTurned = sawTurned || read.rotated;
+    const auto frame = engine::SpriteFrame::create(
+        texture, engine::Rect(read.rect.x, read.rect.y, read.rect.width, read.rect.height),
+        read.rotated, engine::Vec2(read.offsetX, read.offsetY),
+        engine::Size(read.sourceWidth, read.sourceHeight));
+    const auto quad =
+        engine::frameQuad(*frame, engine::Rect(0, 0, static_cast<float>(source->sourceWidth),
+                                               static_cast<float>(source->sourceHeight)));
+    ASSERT_TRUE(quad) << read.name;
+    const engine::Image& picture = source->pixels;
+    for (int row = 0; row < picture.height; ++row) {
+      for (int col = 0; col < picture.width; ++col) {
+        // The node's frame has y up; the picture's rows run down from its top.
+        const float x = static_cast<float>(source->trimX + col) + 0.5f;
+        const float y = static_cast<float>(source->sourceHeight - source->trimY - row) - 0.5f;
+        const float s = (x - quad->local.getMinX()) / quad->local.size.width;
+        const float t = (y - quad->local.getMinY()) / quad->local.size.height;
+        ASSERT_TRUE(s > 0 && s < 1 && t > 0 && t < 1) << read.name << " is placed elsewhere";
+        const engine::Vec2 uv = quad->uv.bottomLeft +
+                                (quad->uv.bottomRight - quad->uv.bottomLeft) * s +
+                                (quad->uv.topLeft - quad->uv.bottomLeft) * t;
+        const int u = static_cast<int>(uv.x * static_cast<float>(sheet->page.width));
+        const int v = static_cast<int>(uv.y * static_cast<float>(sheet->page.height));
+        const auto* texel =
+            sheet->page.pixels.data() + (static_cast<std::size_t>(v) * sheet->page.width + u) * 4;
+        const auto* drawn =
+            picture.pixels.data() + (static_cast<std::size_t>(row) * picture.width + col) * 4;
+        ASSERT_TRUE(std::equal(drawn, drawn + 4, texel))
+            << read.name << " pixel (" << col << ", " << row << ")";
+      }
+    }
+  }
+  EXPECT_TRUE(sawTurned) << "the case needs a turned frame";
+}
+
 TEST(SheetPlist, ReadsBackWithTheOffsetsThatUndoTheTrim) {
   std::vector<TrimmedFrame> frames = {
       trimFrame("hero1_zhan1_1.png", pictureWithBlock(40, 60, 5, 30, 10, 20)),
       trimFrame("x01.png", pictureWithBlock(16, 16, 0, 0, 16, 16))};
-  const auto sheet = packFrames(frames);
+  const auto sheet = packFrames(frames, 4096, 2, false);
   ASSERT_TRUE(sheet);
   const auto data = engine::readSpriteSheet(sheetPlist(*sheet, "hero1.pvr.ccz"), "test.plist");
   ASSERT_TRUE(data) << data.error();

@@ -13,25 +13,6 @@ constexpr int kWidth = 1800;
 constexpr int kRow = 210;
 constexpr int kTitle = 30;
 
-void title(cairo_t* cr, const std::string& text);
-
-}  // namespace
-
-engine::Image cropFrame(const engine::Image& page, const PackedFrame& f) {
-  engine::Image out;
-  out.width = f.width;
-  out.height = f.height;
-  out.pixels.resize(static_cast<std::size_t>(f.width) * f.height * 4);
-  for (int y = 0; y < f.height; ++y) {
-    std::copy_n(page.pixels.data() + (static_cast<std::size_t>(f.y + y) * page.width + f.x) * 4,
-                static_cast<std::size_t>(f.width) * 4,
-                out.pixels.data() + static_cast<std::size_t>(y) * f.width * 4);
-  }
-  return out;
-}
-
-namespace {
-
 void title(cairo_t* cr, const std::string& text) {
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 16);
@@ -52,12 +33,16 @@ engine::Image contactStrip(const std::string& name, const PackedSheet& sheet, bo
                 name.c_str(), sheet.frames.size(), sheet.uniqueRects, sheet.page.width,
                 sheet.page.height, mb);
   title(cr, text);
-  // Sample evenly over the frames, skipping repeats of the same rectangle.
+  // Sample evenly over the distinct pictures: frames that share a rectangle show once.
+  std::vector<const PackedFrame*> distinct;
+  for (const PackedFrame& f : sheet.frames) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(),
+                                  [&](const PackedFrame* d) { return d->x == f.x && d->y == f.y; });
+    if (!seen) distinct.push_back(&f);
+  }
   std::vector<const PackedFrame*> picks;
-  const std::size_t want = 16;
-  const std::size_t step = std::max<std::size_t>(1, sheet.frames.size() / want);
-  for (std::size_t i = 0; i < sheet.frames.size() && picks.size() < want; i += step)
-    picks.push_back(&sheet.frames[i]);
+  const std::size_t want = std::min<std::size_t>(16, distinct.size());
+  for (std::size_t k = 0; k < want; ++k) picks.push_back(distinct[k * distinct.size() / want]);
   double x = 8;
   for (const PackedFrame* f : picks) {
     const double stretch = actorFrames ? 4.0 / 3.0 : 1.0;

@@ -19,9 +19,6 @@ engine::Image pictureStrip(const std::string& title, const engine::Image& pictur
 engine::Image pictureRow(const std::vector<std::string>& titles,
                          const std::vector<engine::Image>& pictures, int height);
 
-/// The pixels of one packed frame, cut from its page.
-engine::Image cropFrame(const engine::Image& page, const PackedFrame& frame);
-
 /// The strips one below the other on a dark background.
 engine::Image stackStrips(const std::vector<engine::Image>& strips);
 

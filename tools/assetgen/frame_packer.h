@@ -25,8 +25,9 @@ struct TrimmedFrame {
   int offsetY() const { return (sourceHeight - 2 * trimY - pixels.height) / 2; }
 };
 
-/// Trims `source` to its pixels with non-zero alpha. A fully transparent source keeps a
-/// transparent rectangle of 1 or 2 pixels at its centre.
+/// Trims `source` to its visible pixels (alpha above 2 of 255; fainter ones beyond them
+/// are cut away). A source with nothing visible keeps a rectangle of 1 or 2 pixels at
+/// its centre.
 TrimmedFrame trimFrame(std::string name, const engine::Image& source);
 
 /// Where a frame landed on the page.
@@ -34,8 +35,12 @@ struct PackedFrame {
   std::string name;
   int x = 0;  ///< top left of its rectangle on the page, pixels
   int y = 0;
-  int width = 0;
+  int width = 0;  ///< the trimmed picture's upright size, pixels
   int height = 0;
+  /// Stored a quarter turn clockwise, as sprite sheets mean it: the rectangle covers
+  /// height × width pixels of the page, the upright picture's lower left corner at its
+  /// top left.
+  bool rotated = false;
   int sourceWidth = 0;
   int sourceHeight = 0;
   int trimX = 0;
@@ -54,9 +59,13 @@ struct PackedSheet {
 
 /// Packs the frames onto one page of at most `maxSide` × `maxSide` pixels, leaving
 /// `padding` transparent pixels between rectangles. Frames with identical pixels share
-/// one rectangle. Chooses the page width that gives the smallest page. Null when the
-/// frames do not fit.
+/// one rectangle. Looks for the smallest page (see packRects), turning pictures a
+/// quarter turn where that helps when `allowRotation`. Null when the frames do not fit.
 std::optional<PackedSheet> packFrames(const std::vector<TrimmedFrame>& frames, int maxSide = 4096,
-                                      int padding = 2);
+                                      int padding = 2, bool allowRotation = true);
+
+/// The upright pixels of one packed frame, cut from its page (turned back when the
+/// frame is stored rotated).
+engine::Image cropFrame(const engine::Image& page, const PackedFrame& frame);
 
 }  // namespace assetgen

@@ -177,7 +177,11 @@ void atlasJob(Run& run, const Options& o, const assetgen::AtlasPlan& plan,
     run.fail(plan.name + ": " + error);
     return;
   }
-  auto sheet = assetgen::packFrames(frames);
+  // Pictures stay upright: SDL's software renderer (screenshots, the offscreen
+  // driver) draws an axis-aligned textured quad through its blit path, which
+  // ignores a quarter-turned texture mapping, so a rotated frame would show
+  // turned. Turning saved only a few percent of texture memory.
+  auto sheet = assetgen::packFrames(frames, 4096, 2, /*allowRotation=*/false);
   if (!sheet) {
     run.fail(plan.name + ": the frames do not fit on one 4096 x 4096 page");
     return;

@@ -56,7 +56,7 @@ std::string sheetPlist(const PackedSheet& sheet, std::string_view textureFileNam
         << "      <key>frame</key><string>" << rectText(f->x, f->y, f->width, f->height)
         << "</string>\n"
         << "      <key>offset</key><string>" << pairText(f->offsetX, f->offsetY) << "</string>\n"
-        << "      <key>rotated</key><false/>\n"
+        << "      <key>rotated</key>" << (f->rotated ? "<true/>" : "<false/>") << "\n"
         << "      <key>sourceColorRect</key><string>"
         << rectText(f->trimX, f->trimY, f->width, f->height) << "</string>\n"
         << "      <key>sourceSize</key><string>" << pairText(f->sourceWidth, f->sourceHeight)
