@@ -409,8 +409,13 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   }
 
   HeadlessRunner runner(std::move(options));
-  // However the run ends, once the game has run the account says where it stood.
+  // However the run ends, once the game has run the account says where it
+  // stood; a run that stopped on a failing line still leaves its dump, which
+  // is what a bug report needs.
   const auto end = [&runner](int status) {
+    const std::string& dumpFile = runner.options().dumpFile;
+    if (status != 0 && !dumpFile.empty() && !runner.writeState(dumpFile))
+      std::cerr << "game --headless: cannot write the state to " << dumpFile << "\n";
     if (runner.options().summary) std::cout << describeRun(runner.stateJson()) << std::flush;
     return status;
   };

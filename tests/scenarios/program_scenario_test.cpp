@@ -95,6 +95,13 @@ TEST_F(HeadlessProgram, ExitStatusNamesWhatWentWrong) {
   }
 }
 
+TEST_F(HeadlessProgram, AFailingLineStillLeavesTheDump) {
+  EXPECT_EQ(run("wait 1\ntap Button_99\nwait 5\n", {"--dump", folder.file("end.json")}), 2);
+  const rapidjson::Document end = dump("end.json");
+  EXPECT_STREQ(end["scene"].GetString(), "title");
+  EXPECT_EQ(end["frame"].GetUint64(), 60u);
+}
+
 TEST(Repeatability, TheSameSeedStoreAndScriptGiveTheSameState) {
   const auto play = [](long seed) {
     runner::RunnerOptions options;
