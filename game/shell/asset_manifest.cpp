@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/actors/actor_animation_names.h"
+
 namespace assetManifest {
 
 namespace {
@@ -47,52 +49,22 @@ std::vector<std::string_view> allAtlases() {
   return all;
 }
 
+// The frame counts are the actors' own, so that the check asks the tree for
+// exactly what the game will ask the frame cache for.
 int walkFrameCount(bool hero, int kind) {
-  if (hero) return 10;
-  switch (kind) {
-    case 3:
-      return 4;
-    case 4:
-      return 6;
-    case 16:
-      return 10;
-    default:
-      return 8;
-  }
+  return ::walkFrameCount(hero ? "hero" : "npc", kind);
 }
 
 int dieFrameCount(int enemyKind) {
-  switch (enemyKind) {
-    case 8:
-    case 10:
-    case 12:
-    case 14:
-      return 6;
-    case 9:
-    case 16:
-      return 7;
-    case 15:
-      return 10;
-    default:
-      return 8;
-  }
+  return ::dieFrameCount(enemyKind);
 }
 
 int heroAttackFrameCount(int kind, int step) {
-  switch (kind) {
-    case 1:
-      return 6;
-    case 2:
-      return step <= 2 ? 5 : (step <= 4 ? 6 : 7);
-    case 3:
-      return 15;
-    default:
-      return 0;
-  }
+  return ::attackFrameCount("hero", kind, step);
 }
 
 int enemyAttackFrameCount(int kind) {
-  return kind == 2 ? 14 : (kind == 12 ? 16 : 0);
+  return ::attackFrameCount("npc", kind, 1);
 }
 
 int skillFrameCount(int heroKind, int skill) {
