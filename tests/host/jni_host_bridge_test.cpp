@@ -76,29 +76,14 @@ class JniBridge : public ::testing::Test {
 
   // What Java recorded since the last take, comma-separated.
   std::string takeCalls() {
-    const jmethodID id = env->GetStaticMethodID(activityClass, "takeCalls", "()Ljava/lang/String;");
-    const auto text =
-        static_cast<jstring>(env->CallStaticObjectMethodA(activityClass, id, nullptr));
-    if (env->ExceptionCheck() || text == nullptr) {
-      env->ExceptionClear();
-      ADD_FAILURE() << "takeCalls failed";
-      return {};
-    }
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string calls(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    env->DeleteLocalRef(text);
-    return calls;
+    std::optional<std::string> calls = takeJavaCalls(env, activityClass);
+    if (!calls) ADD_FAILURE() << "takeCalls failed";
+    return calls.value_or("");
   }
 
   // A purchase completing on a Java thread; true when getPoint returned normally.
   bool creditFromJavaThread(std::int32_t amount) {
-    const jmethodID id = env->GetStaticMethodID(activityClass, "creditFromThread", "(I)Z");
-    jvalue argument{};
-    argument.i = amount;
-    const jboolean returned = env->CallStaticBooleanMethodA(activityClass, id, &argument);
-    EXPECT_FALSE(env->ExceptionCheck());
-    return returned == JNI_TRUE;
+    return ::creditFromJavaThread(env, activityClass, amount);
   }
 };
 

@@ -33,3 +33,35 @@ JavaVM* testJavaVm(const std::string& classPath) {
   }();
   return vm;
 }
+
+std::optional<std::string> takeJavaCalls(JNIEnv* env, jclass activityClass) {
+  const jmethodID id = env->GetStaticMethodID(activityClass, "takeCalls", "()Ljava/lang/String;");
+  const auto text =
+      id == nullptr ? nullptr
+                    : static_cast<jstring>(env->CallStaticObjectMethodA(activityClass, id, nullptr));
+  if (env->ExceptionCheck() || text == nullptr) {
+    env->ExceptionClear();
+    return std::nullopt;
+  }
+  const char* chars = env->GetStringUTFChars(text, nullptr);
+  std::string calls(chars);
+  env->ReleaseStringUTFChars(text, chars);
+  env->DeleteLocalRef(text);
+  return calls;
+}
+
+bool creditFromJavaThread(JNIEnv* env, jclass activityClass, std::int32_t amount) {
+  const jmethodID id = env->GetStaticMethodID(activityClass, "creditFromThread", "(I)Z");
+  if (id == nullptr) {
+    env->ExceptionClear();
+    return false;
+  }
+  jvalue argument{};
+  argument.i = amount;
+  const jboolean returned = env->CallStaticBooleanMethodA(activityClass, id, &argument);
+  if (env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return false;
+  }
+  return returned == JNI_TRUE;
+}

@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,3 +18,13 @@ JavaVM* testJavaVm(const std::string& classPath);
 // exception pending, with a stale reference): a test fails when its
 // standard error holds this.
 inline constexpr std::string_view kJniCheckWarning = "WARNING in native method";
+
+// What the test activity class recorded since the last take (its static
+// takeCalls(), comma-separated), or nullopt when the call failed; a pending
+// exception is cleared.
+std::optional<std::string> takeJavaCalls(JNIEnv* env, jclass activityClass);
+
+// The test activity class calls getPoint(amount) from a new Java thread, as a
+// completed purchase would, and waits for it (its static creditFromThread);
+// true when getPoint returned normally and no exception is pending.
+bool creditFromJavaThread(JNIEnv* env, jclass activityClass, std::int32_t amount);
