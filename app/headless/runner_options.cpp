@@ -1,21 +1,13 @@
 #include "app/headless/runner_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "app/number_text.h"
+
 namespace runner {
 namespace {
-
-template <class Int>
-std::optional<Int> parseInteger(const std::string& text) {
-  Int value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
 
 engine::Error optionError(const std::string& option, const std::string& what) {
   return engine::Error{"option " + option + ": " + what};
@@ -41,7 +33,7 @@ engine::Result<StorePreset> parsePreset(const std::string& text) {
   const std::string value = text.substr(equals + 1);
   if (value == "true" || value == "false") {
     preset.value = value == "true";
-  } else if (const std::optional<std::int32_t> number = parseInteger<std::int32_t>(value)) {
+  } else if (const std::optional<std::int32_t> number = cli::parseNumber<std::int32_t>(value)) {
     preset.value = *number;
   } else {
     return optionError("--set", "'" + value + "' is neither a 32-bit integer nor true or false");
@@ -52,11 +44,9 @@ engine::Result<StorePreset> parsePreset(const std::string& text) {
 }  // namespace
 
 std::optional<double> parseSeconds(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  if (!std::isfinite(value) || value < 0.0 || value > kMaxRunSeconds) return std::nullopt;
+  const std::optional<double> value = cli::parseNumber<double>(text);
+  if (!value || !std::isfinite(*value) || *value < 0.0 || *value > kMaxRunSeconds)
+    return std::nullopt;
   return value;
 }
 
@@ -103,7 +93,7 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
     } else if (option == "--store") {
       options.storeFile = *text;
     } else if (option == "--seed") {
-      const std::optional<long> seed = parseInteger<long>(*text);
+      const std::optional<long> seed = cli::parseNumber<long>(*text);
       if (!seed) return optionError(option, "'" + *text + "' is not an integer");
       options.seed = *seed;
     } else if (option == "--script") {

@@ -1,11 +1,11 @@
 #include "app/headless/script_command.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
 #include "app/headless/runner_options.h"
+#include "app/number_text.h"
 
 namespace runner {
 namespace {
@@ -20,21 +20,9 @@ std::vector<std::string> words(std::string_view line) {
   return result;
 }
 
-template <class Int>
-std::optional<Int> parseInteger(const std::string& text) {
-  Int value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
 std::optional<float> parseCoordinate(const std::string& text) {
-  float value = 0.0f;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
-    return std::nullopt;
+  const std::optional<float> value = cli::parseNumber<float>(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
@@ -76,13 +64,13 @@ engine::Result<std::optional<ScriptCommand>> parseScriptLine(std::string_view li
     const std::size_t slash = target.find('/');
     command.name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (slash != std::string::npos) {
-      command.tag = parseInteger<int>(target.substr(0, slash));
+      command.tag = cli::parseNumber<int>(target.substr(0, slash));
       if (!command.tag) return usage(verb, "[TAG/]NAME with an integer TAG");
     }
     if (command.name.empty()) return usage(verb, "[TAG/]NAME with a non-empty NAME");
   } else if (verb == "tap-tag") {
     command.kind = Kind::TapTag;
-    command.tag = argc == 1 ? parseInteger<int>(w[1]) : std::nullopt;
+    command.tag = argc == 1 ? cli::parseNumber<int>(w[1]) : std::nullopt;
     if (!command.tag) return usage(verb, "TAG (an integer)");
   } else if (verb == "touch") {
     command.kind = Kind::Touch;
@@ -96,7 +84,7 @@ engine::Result<std::optional<ScriptCommand>> parseScriptLine(std::string_view li
     } else {
       return usage(verb, "down|move|up ID X Y");
     }
-    const std::optional<int> id = parseInteger<int>(w[2]);
+    const std::optional<int> id = cli::parseNumber<int>(w[2]);
     const std::optional<float> x = parseCoordinate(w[3]);
     const std::optional<float> y = parseCoordinate(w[4]);
     if (!id || !x || !y) return usage(verb, "down|move|up ID X Y (an integer ID, numbers X Y)");
@@ -124,7 +112,7 @@ engine::Result<std::optional<ScriptCommand>> parseScriptLine(std::string_view li
   } else if (verb == "credit") {
     command.kind = Kind::Credit;
     const std::optional<std::int32_t> amount =
-        argc == 1 ? parseInteger<std::int32_t>(w[1]) : std::nullopt;
+        argc == 1 ? cli::parseNumber<std::int32_t>(w[1]) : std::nullopt;
     if (!amount) return usage(verb, "AMOUNT (a signed 32-bit integer)");
     command.amount = *amount;
   } else if (verb == "background" || verb == "foreground") {

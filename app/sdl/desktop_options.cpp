@@ -1,8 +1,9 @@
 #include "app/sdl/desktop_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "app/number_text.h"
 
 namespace desktop {
 namespace {
@@ -10,15 +11,6 @@ namespace {
 constexpr double kMaxSeconds = 86400.0;
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 8192;
-
-template <class Number>
-std::optional<Number> parseNumber(const std::string& text) {
-  Number value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
 
 engine::Error optionError(const std::string& option, const std::string& what) {
   return engine::Error{"option " + option + ": " + what};
@@ -59,14 +51,14 @@ engine::Status parseDesktopOptions(const std::vector<std::string>& args, Desktop
       if (value.empty()) return optionError(option, "needs a file");
       options.screenshotOnExit = value;
     } else if (option == "--seed") {
-      const auto seed = parseNumber<long>(value);
+      const auto seed = cli::parseNumber<long>(value);
       if (!seed) return optionError(option, "'" + value + "' is not an integer");
       options.seed = *seed;
     } else if (option == "--music") {
       if (value != "on" && value != "off") return optionError(option, "is on or off");
       options.hostMusic = value == "on";
     } else if (option == "--seconds") {
-      const auto seconds = parseNumber<double>(value);
+      const auto seconds = cli::parseNumber<double>(value);
       if (!seconds || !std::isfinite(*seconds) || *seconds < 0.0 || *seconds > kMaxSeconds) {
         return optionError(option, "'" + value + "' is not a number of seconds from 0 to 86400");
       }
@@ -74,9 +66,9 @@ engine::Status parseDesktopOptions(const std::vector<std::string>& args, Desktop
     } else {  // --window
       const std::size_t x = value.find('x');
       const auto width =
-          x == std::string::npos ? std::nullopt : parseNumber<int>(value.substr(0, x));
+          x == std::string::npos ? std::nullopt : cli::parseNumber<int>(value.substr(0, x));
       const auto height =
-          x == std::string::npos ? std::nullopt : parseNumber<int>(value.substr(x + 1));
+          x == std::string::npos ? std::nullopt : cli::parseNumber<int>(value.substr(x + 1));
       if (!width || !height || *width < kMinWindowSide || *height < kMinWindowSide ||
           *width > kMaxWindowSide || *height > kMaxWindowSide) {
         return optionError(option, "'" + value + "' is not WIDTHxHEIGHT, each 64 to 8192");
