@@ -226,10 +226,10 @@ TEST(OffscreenRendererTest, FailuresNameTheFileOrTheSize) {
   EXPECT_NE(status.error().find(file), std::string::npos) << status.error();
   EXPECT_EQ(desktop_test::lineCount(err), 1) << err;
 
-  for (const auto& [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{9000, 10}}) {
+  for (const auto& size : {std::pair{0, 10}, std::pair{10, -1}, std::pair{9000, 10}}) {
     std::unique_ptr<OffscreenRenderer> none;
-    const std::string said =
-        desktop_test::stderrOf([&] { none = OffscreenRenderer::create(w, h); });
+    const std::string said = desktop_test::stderrOf(
+        [&] { none = OffscreenRenderer::create(size.first, size.second); });
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(desktop_test::lineCount(said), 1) << said;
   }
