@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/action_move.h"
 #include "engine/core/repeat.h"
+#include "engine/core/sequence.h"
 #include "engine/graphics/animate.h"
 #include "engine/graphics/animation.h"
 #include "engine/graphics/animation_cache.h"
@@ -63,6 +65,17 @@ void GBaseSprite::playAttack() {
 void GBaseSprite::beInjured() {
   lastState = state;
   playCachedAnimation("shang", kHitFrameCount, false);
+}
+
+void GBaseSprite::runKnockBack(engine::Node* follower) {
+  constexpr float kDelaySeconds = 0.2f;
+  constexpr float kMoveSeconds = 0.2f;
+  constexpr float kDistance = 100.0f;
+  auto knockBack =
+      engine::Sequence::create(engine::DelayTime::create(kDelaySeconds),
+                               engine::MoveBy::create(kMoveSeconds, -moveVec * kDistance));
+  runAction(knockBack);
+  if (follower) follower->runAction(knockBack->clone());
 }
 
 void GBaseSprite::changeDir(float angle) {

@@ -90,6 +90,10 @@ class GBaseSprite : public engine::Sprite {
   std::string playCachedAnimation(const char* action, int frameCount, bool loop);
   /// Sets the horizontal scale to −1 for a mirrored facing and +1 otherwise.
   void applyMirror();
+  /// The knock-back of a hit: after 0.2 s, a move of 100 points against
+  /// `moveVec` over 0.2 s, on this actor and, as a copy, on `follower` (the
+  /// group carrying the actor's bars; may be null) so that it keeps its place.
+  void runKnockBack(engine::Node* follower);
 
   /// Identifier, reached through getID / setID.
   std::int32_t id = 0;

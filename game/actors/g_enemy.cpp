@@ -26,10 +26,6 @@ namespace {
 constexpr std::int32_t kStartSpeed = 80;
 constexpr std::int32_t kSpeedAfterHit = 120;
 constexpr float kLegLength = 300.0f;
-// Knock-back of a hit: after 0.2 s, 100 points against the movement vector in 0.2 s.
-constexpr float kKnockBackDelaySeconds = 0.2f;
-constexpr float kKnockBackSeconds = 0.2f;
-constexpr float kKnockBackDistance = 100.0f;
 // A recoil lasts 0.4 s before the enemy walks on; a striking kind starts its
 // strike after 0.5 s and walks on 0.3 s after the strike's hit test.
 constexpr float kRecoilSeconds = 0.4f;
@@ -164,11 +160,7 @@ void GEnemy::moveBack() {
   moveAngle = angleDegrees(moveVec);
   changeDir(moveAngle);
   beInjured();
-  auto knockBack = engine::Sequence::create(
-      engine::DelayTime::create(kKnockBackDelaySeconds),
-      engine::MoveBy::create(kKnockBackSeconds, -moveVec * kKnockBackDistance));
-  runAction(knockBack);
-  if (bloodBarLayer) bloodBarLayer->runAction(knockBack->clone());
+  runKnockBack(bloodBarLayer.get());
   speed = kSpeedAfterHit;
 }
 

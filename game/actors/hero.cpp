@@ -16,10 +16,6 @@ constexpr float kHeroBarOffsetY = 125.0f;
 // Hero 1's lunge: 90 points along its movement vector in 0.2 s.
 constexpr float kLungeDistance = 90.0f;
 constexpr float kLungeSeconds = 0.2f;
-// Knock-back of a hit: after 0.2 s, 100 points against the movement vector in 0.2 s.
-constexpr float kKnockBackDelaySeconds = 0.2f;
-constexpr float kKnockBackSeconds = 0.2f;
-constexpr float kKnockBackDistance = 100.0f;
 
 // Values of a hero kind at grade 1 and what each grade adds.
 struct HeroKindValues {
@@ -140,9 +136,5 @@ void Hero::injured() {
   setState(INJURED);
   changeDir(angleDegrees(moveVec));
   beInjured();
-  auto knockBack = engine::Sequence::create(
-      engine::DelayTime::create(kKnockBackDelaySeconds),
-      engine::MoveBy::create(kKnockBackSeconds, -moveVec * kKnockBackDistance));
-  runAction(knockBack);
-  if (engine::Node* bars = heroBars()) bars->runAction(knockBack->clone());
+  runKnockBack(heroBars());
 }
