@@ -55,16 +55,11 @@ class JniBridge : public ::testing::Test {
 
   // Calls a static method of the Java activity that steers or reports the test.
   void callStatic(const char* name, const char* descriptor, jvalue argument = {}) {
-    const jmethodID id = env->GetStaticMethodID(activityClass, name, descriptor);
-    ASSERT_NE(id, nullptr) << name;
-    env->CallStaticVoidMethodA(activityClass, id, &argument);
-    ASSERT_FALSE(env->ExceptionCheck()) << name;
+    ASSERT_TRUE(callJavaStatic(env, activityClass, name, descriptor, argument)) << name;
   }
 
   void setFlag(const char* setter, bool value) {
-    jvalue argument{};
-    argument.z = value ? JNI_TRUE : JNI_FALSE;
-    callStatic(setter, "(Z)V", argument);
+    ASSERT_TRUE(setJavaFlag(env, activityClass, setter, value)) << setter;
   }
 
   void setThrowing(const char* method) {

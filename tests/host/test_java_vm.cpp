@@ -65,3 +65,20 @@ bool creditFromJavaThread(JNIEnv* env, jclass activityClass, std::int32_t amount
   }
   return returned == JNI_TRUE;
 }
+
+bool callJavaStatic(JNIEnv* env, jclass activityClass, const char* name, const char* descriptor,
+                    jvalue argument) {
+  const jmethodID id = env->GetStaticMethodID(activityClass, name, descriptor);
+  if (id != nullptr) env->CallStaticVoidMethodA(activityClass, id, &argument);
+  if (id == nullptr || env->ExceptionCheck()) {
+    env->ExceptionClear();
+    return false;
+  }
+  return true;
+}
+
+bool setJavaFlag(JNIEnv* env, jclass activityClass, const char* setter, bool value) {
+  jvalue argument{};
+  argument.z = value ? JNI_TRUE : JNI_FALSE;
+  return callJavaStatic(env, activityClass, setter, "(Z)V", argument);
+}

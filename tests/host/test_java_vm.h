@@ -28,3 +28,12 @@ std::optional<std::string> takeJavaCalls(JNIEnv* env, jclass activityClass);
 // completed purchase would, and waits for it (its static creditFromThread);
 // true when getPoint returned normally and no exception is pending.
 bool creditFromJavaThread(JNIEnv* env, jclass activityClass, std::int32_t amount);
+
+// Calls the static void method `name` with `descriptor` of the test activity
+// class with one argument (or none); false when it cannot be found or threw
+// (the exception is cleared).
+bool callJavaStatic(JNIEnv* env, jclass activityClass, const char* name, const char* descriptor,
+                    jvalue argument = {});
+
+// Calls the static setter `setter` ("(Z)V") of the test activity class.
+bool setJavaFlag(JNIEnv* env, jclass activityClass, const char* setter, bool value);
