@@ -149,6 +149,55 @@ void starIcon(cairo_t* cr, double cx, double cy, double s) {
   fillStroke(cr, Rgba{1, 0.95, 0.5, 1}, kInk, 2.5);
 }
 
+// The pictograms of the small buttons, centred on (cx, cy) at size s.
+void closeIcon(cairo_t* cr, double cx, double cy, double s) {
+  cairo_move_to(cr, cx - s * 0.3, cy - s * 0.3);
+  cairo_line_to(cr, cx + s * 0.3, cy + s * 0.3);
+  cairo_move_to(cr, cx + s * 0.3, cy - s * 0.3);
+  cairo_line_to(cr, cx - s * 0.3, cy + s * 0.3);
+  iconStroke(cr, s * 0.14);
+}
+
+// A chevron pointing left (direction −1) or right (+1).
+void arrowIcon(cairo_t* cr, double cx, double cy, double s, double direction) {
+  cairo_move_to(cr, cx - direction * s * 0.2, cy - s * 0.4);
+  cairo_line_to(cr, cx + direction * s * 0.25, cy);
+  cairo_line_to(cr, cx - direction * s * 0.2, cy + s * 0.4);
+  iconStroke(cr, s * 0.16);
+}
+
+void plusIcon(cairo_t* cr, double cx, double cy, double s) {
+  cairo_move_to(cr, cx - s * 0.35, cy);
+  cairo_line_to(cr, cx + s * 0.35, cy);
+  cairo_move_to(cr, cx, cy - s * 0.35);
+  cairo_line_to(cr, cx, cy + s * 0.35);
+  iconStroke(cr, s * 0.16);
+}
+
+void pauseIcon(cairo_t* cr, double cx, double cy, double s) {
+  cairo_move_to(cr, cx - s * 0.18, cy - s * 0.3);
+  cairo_line_to(cr, cx - s * 0.18, cy + s * 0.3);
+  cairo_move_to(cr, cx + s * 0.18, cy - s * 0.3);
+  cairo_line_to(cr, cx + s * 0.18, cy + s * 0.3);
+  iconStroke(cr, s * 0.17);
+}
+
+void musicOnIcon(cairo_t* cr, double cx, double cy, double s) {
+  noteIcon(cr, cx, cy, s, false);
+}
+
+void musicOffIcon(cairo_t* cr, double cx, double cy, double s) {
+  noteIcon(cr, cx, cy, s, true);
+}
+
+void leftArrowIcon(cairo_t* cr, double cx, double cy, double s) {
+  arrowIcon(cr, cx, cy, s, -1.0);
+}
+
+void rightArrowIcon(cairo_t* cr, double cx, double cy, double s) {
+  arrowIcon(cr, cx, cy, s, 1.0);
+}
+
 void lockIcon(cairo_t* cr, double cx, double cy, double s) {
   cairo_arc(cr, cx, cy - s * 0.12, s * 0.2, M_PI, 2 * M_PI);
   setColor(cr, kInk);
@@ -369,30 +418,10 @@ const std::map<std::string, std::function<engine::Image()>>& painters() {
       {"fangxiang001.png", [] { return joystickBase(false); }},
       {"fangxiang002.png", [] { return joystickBase(true); }},
       {"fangxiang003.png", [] { return joystickKnob(); }},
-      {"yinyue1.png",
-       [] {
-         return roundButton(64, blue, false, [](cairo_t* cr, double x, double y, double s) {
-           noteIcon(cr, x, y, s, false);
-         });
-       }},
-      {"yiniyue2.png",
-       [] {
-         return roundButton(64, blue, true, [](cairo_t* cr, double x, double y, double s) {
-           noteIcon(cr, x, y, s, false);
-         });
-       }},
-      {"yinyue3.png",
-       [] {
-         return roundButton(64, grey, false, [](cairo_t* cr, double x, double y, double s) {
-           noteIcon(cr, x, y, s, true);
-         });
-       }},
-      {"yinyue4.png",
-       [] {
-         return roundButton(64, grey, true, [](cairo_t* cr, double x, double y, double s) {
-           noteIcon(cr, x, y, s, true);
-         });
-       }},
+      {"yinyue1.png", [] { return roundButton(64, blue, false, musicOnIcon); }},
+      {"yiniyue2.png", [] { return roundButton(64, blue, true, musicOnIcon); }},
+      {"yinyue3.png", [] { return roundButton(64, grey, false, musicOffIcon); }},
+      {"yinyue4.png", [] { return roundButton(64, grey, true, musicOffIcon); }},
       {"jinru1.png", [] { return button(170, 56, green, "ENTER", false); }},
       {"jinru2.png", [] { return button(170, 56, green, "ENTER", true); }},
       {"shengji1.png", [] { return button(170, 56, orange, "UPGRADE", false); }},
@@ -405,114 +434,16 @@ const std::map<std::string, std::function<engine::Image()>>& painters() {
       {"btn_ok2.png", [] { return button(210, 62, green, "", true); }},
       {"btn_cancel1.png", [] { return button(210, 62, red, "", false); }},
       {"btn_cancel2.png", [] { return button(210, 62, red, "", true); }},
-      {"btn_close1.png",
-       [] {
-         return roundButton(58, red, false, [](cairo_t* cr, double x, double y, double s) {
-           cairo_move_to(cr, x - s * 0.3, y - s * 0.3);
-           cairo_line_to(cr, x + s * 0.3, y + s * 0.3);
-           cairo_move_to(cr, x + s * 0.3, y - s * 0.3);
-           cairo_line_to(cr, x - s * 0.3, y + s * 0.3);
-           iconStroke(cr, s * 0.14);
-         });
-       }},
-      {"btn_close2.png",
-       [] {
-         return roundButton(58, red, true, [](cairo_t* cr, double x, double y, double s) {
-           cairo_move_to(cr, x - s * 0.3, y - s * 0.3);
-           cairo_line_to(cr, x + s * 0.3, y + s * 0.3);
-           cairo_move_to(cr, x + s * 0.3, y - s * 0.3);
-           cairo_line_to(cr, x - s * 0.3, y + s * 0.3);
-           iconStroke(cr, s * 0.14);
-         });
-       }},
-      {"btn_left1.png",
-       [] {
-         return button(
-             46, 62, purple, "", false,
-             [](cairo_t* cr, double x, double y, double s) {
-               cairo_move_to(cr, x + s * 0.2, y - s * 0.4);
-               cairo_line_to(cr, x - s * 0.25, y);
-               cairo_line_to(cr, x + s * 0.2, y + s * 0.4);
-               iconStroke(cr, s * 0.16);
-             },
-             12);
-       }},
-      {"btn_left2.png",
-       [] {
-         return button(
-             46, 62, purple, "", true,
-             [](cairo_t* cr, double x, double y, double s) {
-               cairo_move_to(cr, x + s * 0.2, y - s * 0.4);
-               cairo_line_to(cr, x - s * 0.25, y);
-               cairo_line_to(cr, x + s * 0.2, y + s * 0.4);
-               iconStroke(cr, s * 0.16);
-             },
-             12);
-       }},
-      {"btn_right1.png",
-       [] {
-         return button(
-             46, 62, purple, "", false,
-             [](cairo_t* cr, double x, double y, double s) {
-               cairo_move_to(cr, x - s * 0.2, y - s * 0.4);
-               cairo_line_to(cr, x + s * 0.25, y);
-               cairo_line_to(cr, x - s * 0.2, y + s * 0.4);
-               iconStroke(cr, s * 0.16);
-             },
-             12);
-       }},
-      {"btn_right2.png",
-       [] {
-         return button(
-             46, 62, purple, "", true,
-             [](cairo_t* cr, double x, double y, double s) {
-               cairo_move_to(cr, x - s * 0.2, y - s * 0.4);
-               cairo_line_to(cr, x + s * 0.25, y);
-               cairo_line_to(cr, x - s * 0.2, y + s * 0.4);
-               iconStroke(cr, s * 0.16);
-             },
-             12);
-       }},
-      {"btn_plus1.png",
-       [] {
-         return roundButton(50, green, false, [](cairo_t* cr, double x, double y, double s) {
-           cairo_move_to(cr, x - s * 0.35, y);
-           cairo_line_to(cr, x + s * 0.35, y);
-           cairo_move_to(cr, x, y - s * 0.35);
-           cairo_line_to(cr, x, y + s * 0.35);
-           iconStroke(cr, s * 0.16);
-         });
-       }},
-      {"btn_plus2.png",
-       [] {
-         return roundButton(50, green, true, [](cairo_t* cr, double x, double y, double s) {
-           cairo_move_to(cr, x - s * 0.35, y);
-           cairo_line_to(cr, x + s * 0.35, y);
-           cairo_move_to(cr, x, y - s * 0.35);
-           cairo_line_to(cr, x, y + s * 0.35);
-           iconStroke(cr, s * 0.16);
-         });
-       }},
-      {"btn_pause1.png",
-       [] {
-         return roundButton(64, orange, false, [](cairo_t* cr, double x, double y, double s) {
-           cairo_move_to(cr, x - s * 0.18, y - s * 0.3);
-           cairo_line_to(cr, x - s * 0.18, y + s * 0.3);
-           cairo_move_to(cr, x + s * 0.18, y - s * 0.3);
-           cairo_line_to(cr, x + s * 0.18, y + s * 0.3);
-           iconStroke(cr, s * 0.17);
-         });
-       }},
-      {"btn_pause2.png",
-       [] {
-         return roundButton(64, orange, true, [](cairo_t* cr, double x, double y, double s) {
-           cairo_move_to(cr, x - s * 0.18, y - s * 0.3);
-           cairo_line_to(cr, x - s * 0.18, y + s * 0.3);
-           cairo_move_to(cr, x + s * 0.18, y - s * 0.3);
-           cairo_line_to(cr, x + s * 0.18, y + s * 0.3);
-           iconStroke(cr, s * 0.17);
-         });
-       }},
+      {"btn_close1.png", [] { return roundButton(58, red, false, closeIcon); }},
+      {"btn_close2.png", [] { return roundButton(58, red, true, closeIcon); }},
+      {"btn_left1.png", [] { return button(46, 62, purple, "", false, leftArrowIcon, 12); }},
+      {"btn_left2.png", [] { return button(46, 62, purple, "", true, leftArrowIcon, 12); }},
+      {"btn_right1.png", [] { return button(46, 62, purple, "", false, rightArrowIcon, 12); }},
+      {"btn_right2.png", [] { return button(46, 62, purple, "", true, rightArrowIcon, 12); }},
+      {"btn_plus1.png", [] { return roundButton(50, green, false, plusIcon); }},
+      {"btn_plus2.png", [] { return roundButton(50, green, true, plusIcon); }},
+      {"btn_pause1.png", [] { return roundButton(64, orange, false, pauseIcon); }},
+      {"btn_pause2.png", [] { return roundButton(64, orange, true, pauseIcon); }},
       {"btn_skill1.png", [] { return roundButton(112, purple, false, starIcon); }},
       {"btn_skill2.png", [] { return roundButton(112, purple, true, starIcon); }},
       {"btn_pack1.png", [] { return coinPack(false); }},
