@@ -162,6 +162,22 @@ HeldAnimation attackAnimation(const ActorPainter& painter, int variant, int step
 
 namespace {
 
+// The frames of a skill drawn as seven pictures: 0 and 1 wind up over the first
+// three frames, 2 to 5 loop, 6 settles over the last two.
+std::vector<int> windUpLoopSettle(int n) {
+  const int settleFrames = 2, windUpFrames = 3;
+  std::vector<int> frames;
+  for (int i = 0; i < n; ++i) {
+    if (i < windUpFrames)
+      frames.push_back(i < 2 ? 0 : 1);
+    else if (i >= n - settleFrames)
+      frames.push_back(6);
+    else
+      frames.push_back(2 + (i - windUpFrames) % 4);
+  }
+  return frames;
+}
+
 // How much flatter than a circle on the ground the skill's area is: its effects are
 // drawn on the ellipse that the area fills.
 double areaFlattening(const FigureSpec& f, double R) {
@@ -211,15 +227,7 @@ HeldAnimation swordWhirl(const ActorPainter& painter, int n) {
   out.add(painter.draw(0, settle, {{[=](cairo_t* cr, double cx, double cy) {
                          ring(cr, cx, cy + R * 0.1, R * 0.4, 3, c, 0.35);
                        }}}));
-  const int settleFrames = 2, windUpFrames = 3;
-  for (int i = 0; i < n; ++i) {
-    if (i < windUpFrames)
-      out.frames.push_back(i < 2 ? 0 : 1);
-    else if (i >= n - settleFrames)
-      out.frames.push_back(6);
-    else
-      out.frames.push_back(2 + (i - windUpFrames) % 4);
-  }
+  out.frames = windUpLoopSettle(n);
   return out;
 }
 
@@ -271,15 +279,7 @@ HeldAnimation runeCircle(const ActorPainter& painter, int n) {
   out.add(picture(1, 1, 0, false));
   for (int k = 0; k < 4; ++k) out.add(picture(1, 1, k, true));
   out.add(picture(1, 0.5, 0, false));
-  const int settleFrames = 2, windUpFrames = 3;
-  for (int i = 0; i < n; ++i) {
-    if (i < windUpFrames)
-      out.frames.push_back(i < 2 ? 0 : 1);
-    else if (i >= n - settleFrames)
-      out.frames.push_back(6);
-    else
-      out.frames.push_back(2 + (i - windUpFrames) % 4);
-  }
+  out.frames = windUpLoopSettle(n);
   return out;
 }
 
