@@ -5,6 +5,8 @@
 #include "engine/base/geometry.h"
 #include "engine/base/ref.h"
 #include "engine/core/layer.h"
+#include "game/battle/battle_stats.h"
+#include "game/battle/hit_test_trace.h"
 #include "game/progress/player.h"
 
 namespace engine {
@@ -133,6 +135,10 @@ class HelloWorld : public engine::Layer {
   std::int32_t enemyCounts[16];
   /// Per kind: seconds until the next spawn may happen.
   float enemySpawnTimers[16];
+  /// What happened in this battle so far (kills, coins, skills, ...).
+  BattleStats stats;
+  /// When set, told of every attack, skill and strike polygon test.
+  HitTestObserver hitTestObserver;
 
  private:
   void addMap();
