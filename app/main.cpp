@@ -1,6 +1,6 @@
 #include <cstdio>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,6 +35,8 @@ constexpr const char* kHeadlessUsage =
     "  --set KEY=VALUE      a stored integer or true/false, as if saved earlier (repeatable)\n"
     "  --screenshot-every SECONDS DIR  write a picture every SECONDS of virtual time into DIR\n"
     "  --summary            print a short account of the game when the run ends\n"
+    "  --autoplay           the automatic player plays (a script still runs beside it)\n"
+    "  --debug-shapes       draw the collision shapes over the pictures\n"
     "\n"
     "README describes the keyboard layout and the headless script commands.\n";
 

@@ -118,6 +118,8 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
   app_ = std::make_unique<GameApp>();
   app_->applicationDidFinishLaunching();
 
+  if (options_.autoplay) autoPlayer_.emplace(static_cast<std::uint64_t>(options_.seed));
+
   if (!options_.screenshotFolder.empty()) {
     series_.emplace(options_.screenshotFolder, options_.screenshotEverySeconds);
     takeSeriesPicture(series_->takeIfDue(timeSeconds(), 0.0));
@@ -154,6 +156,7 @@ void HeadlessRunner::runOneFrame() {
   // In virtual time a frame never begins while a texture load is in flight:
   // its completion is then always in the queue of this very frame.
   engine::TextureCache::getInstance()->waitForAsyncLoads();
+  if (autoPlayer_ && !autoPlayerStandsBack_) autoPlayer_->beforeFrame();
   engine::Director::getInstance()->runFrame();
   if (GLoad* loading = runningLoading()) lastLoading_ = loading;
   if (series_) {
@@ -246,6 +249,17 @@ Outcome HeadlessRunner::runCommand(const ScriptCommand& command, int lineNumber)
 
 Outcome HeadlessRunner::dispatch(const ScriptCommand& command, int lineNumber) {
   using Kind = ScriptCommand::Kind;
+  // The script's own taps and holds are a person taking the controls: the
+  // automatic player lifts its fingers first and waits until they are done.
+  const bool takesControls =
+      command.kind == Kind::Tap || command.kind == Kind::TapTag || command.kind == Kind::Joystick;
+  if (autoPlayer_ && takesControls && !autoPlayerStandsBack_) {
+    autoPlayer_->letGo();
+    autoPlayerStandsBack_ = true;
+    const Outcome outcome = dispatch(command, lineNumber);
+    autoPlayerStandsBack_ = false;
+    return outcome;
+  }
   engine::Director* director = engine::Director::getInstance();
   engine::Scene* scene = director->getRunningScene();
   switch (command.kind) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/auto_player.h"
 #include "app/headless/frame_camera.h"
 #include "app/headless/runner_options.h"
 #include "app/headless/script_command.h"
@@ -49,6 +50,11 @@ struct Outcome {
 /// main-thread queue before the next frame. With the same seed, store,
 /// options and commands, two runs give the same state, with or without
 /// pictures: drawing changes nothing of the game.
+///
+/// With options.autoplay the automatic player plays along: before every
+/// frame it queues its touches. While a `tap`, `tap-tag` or `joystick`
+/// command runs it lets go and stands back, so the script's touch is the
+/// only one; raw `touch` lines mix with its touches.
 ///
 /// Pictures (the `screenshot` command, the series of
 /// options.screenshotFolder) are drawn by a FrameCamera made on first use.
@@ -137,6 +143,9 @@ class HeadlessRunner {
   std::unique_ptr<GameApp> app_;
   engine::RefPtr<GLoad> lastLoading_;
   FrameCamera camera_;
+  // With --autoplay: queues its touches before every frame.
+  std::optional<autoplay::AutoPlayer> autoPlayer_;
+  bool autoPlayerStandsBack_ = false;
   std::optional<ShotSeries> series_;
   std::string seriesError_;
 };

@@ -67,6 +67,14 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
       options.summary = true;
       continue;
     }
+    if (option == "--autoplay") {
+      options.autoplay = true;
+      continue;
+    }
+    if (option == "--debug-shapes") {
+      options.debugShapes = true;
+      continue;
+    }
     if (option == "--screenshot-every") {
       // The one option with two values: SECONDS DIR.
       const std::optional<std::string> seconds = value();

@@ -60,6 +60,11 @@ struct RunnerOptions {
   /// Seconds of virtual time between two pictures of the series, from
   /// kMinShotIntervalSeconds to kMaxRunSeconds; used only with a folder.
   double screenshotEverySeconds = 1.0;
+  /// The automatic player plays from launch (autoplay::AutoPlayer), its
+  /// wandering drawn from `seed`; a script runs alongside it.
+  bool autoplay = false;
+  /// Draw the collision shapes over every picture (ShapeOverlay).
+  bool debugShapes = false;
   /// Print a short account of the game in plain English to stdout when the
   /// run ends (describeRun).
   bool summary = false;

@@ -124,6 +124,8 @@ TEST(RunnerOptions, ReadsEveryOption) {
                                                                      "--host-missing",
                                                                      "getInstance,isMusicPlay",
                                                                      "--host-null-instance",
+                                                                     "--autoplay",
+                                                                     "--debug-shapes",
                                                                      "--set",
                                                                      "coinsNumber=-7",
                                                                      "--set",
@@ -139,6 +141,8 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_FALSE(o.music);
   EXPECT_EQ(o.hostMissing, (std::vector<std::string>{"getInstance", "isMusicPlay"}));
   EXPECT_TRUE(o.hostNullInstance);
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.debugShapes);
   ASSERT_EQ(o.presets.size(), 2u);
   EXPECT_EQ(o.presets[0].key, "coinsNumber");
   EXPECT_EQ(o.presets[0].value, engine::SettingsValue(std::int32_t{-7}));
@@ -149,6 +153,8 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_TRUE(defaults->music);
   EXPECT_FALSE(defaults->seconds);
   EXPECT_TRUE(defaults->storeFile.empty());
+  EXPECT_FALSE(defaults->autoplay);
+  EXPECT_FALSE(defaults->debugShapes);
 }
 
 TEST(RunnerOptions, RefusesBadOptionsNamingThem) {

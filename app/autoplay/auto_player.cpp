@@ -1,0 +1,109 @@
+#include "app/autoplay/auto_player.h"
+
+#include <utility>
+
+#include "app/headless/scene_query.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "game/actors/angles.h"
+#include "game/battle/hello_world.h"
+#include "game/input/g_rocker.h"
+#include "game/panels/ui_bar_layer.h"
+
+namespace autoplay {
+namespace {
+
+constexpr int kRockerTag = 111;
+constexpr int kAttackButtonTag = 112;
+constexpr const char* kSkillButtonName = "Button_13";
+constexpr const char* kStartButtonName = "Button_2";
+// Moves of the knob smaller than this are not worth an event.
+constexpr float kStickSlackPoints = 0.5f;
+
+double nowSeconds() {
+  return engine::Director::getInstance()->getClock()->now().toSeconds();
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(std::uint64_t seed, ReachTest reaches)
+    : wander_(seed), reaches_(std::move(reaches)) {}
+
+void AutoPlayer::liftTaps() {
+  engine::Director* director = engine::Director::getInstance();
+  for (const Tap& down : down_) director->queueTouchEnded(down.id, down.at);
+  down_.clear();
+}
+
+void AutoPlayer::releaseStick() {
+  if (stickAt_) engine::Director::getInstance()->queueTouchEnded(kStickTouchId, *stickAt_);
+  stickAt_.reset();
+  stickJustDown_ = false;
+}
+
+void AutoPlayer::letGo() {
+  liftTaps();
+  releaseStick();
+}
+
+void AutoPlayer::tap(int id, engine::Vec2 at, double& lastSeconds, double intervalSeconds) {
+  const double now = nowSeconds();
+  if (now - lastSeconds < intervalSeconds) return;
+  lastSeconds = now;
+  engine::Director::getInstance()->queueTouchBegan(id, at);
+  down_.push_back(Tap{id, at});
+}
+
+void AutoPlayer::steer(const std::optional<float>& degrees, const GRocker* rocker) {
+  if (!degrees || !rocker) {
+    releaseStick();
+    return;
+  }
+  // A joystick that lost the touch (a new battle scene, a touch that went
+  // down outside it) is pressed again.
+  if (stickAt_ && !stickJustDown_ && !rocker->isActive) releaseStick();
+  const engine::Vec2 centre = rocker->convertToWorldSpace(rocker->centerPoint);
+  const engine::Vec2 knob = centre + unitVectorForDegrees(*degrees) * kStickReachPoints;
+  engine::Director* director = engine::Director::getInstance();
+  if (!stickAt_) {
+    // Down straight at the knob's place: inside the circle, so it takes hold.
+    director->queueTouchBegan(kStickTouchId, knob);
+    stickAt_ = knob;
+    stickJustDown_ = true;
+    return;
+  }
+  stickJustDown_ = false;
+  if (stickAt_->distance(knob) < kStickSlackPoints) return;
+  director->queueTouchMoved(kStickTouchId, knob);
+  stickAt_ = knob;
+}
+
+void AutoPlayer::beforeFrame() {
+  liftTaps();
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!scene) return;
+
+  if (runner::runningTitle()) {
+    releaseStick();
+    if (engine::Node* start = runner::findFrontMostByName(scene, kStartButtonName))
+      tap(kStartTouchId, runner::worldCentreOf(*start), lastStartSeconds_, kStartIntervalSeconds);
+    return;
+  }
+  HelloWorld* world = runner::runningBattle();
+  if (!world) {
+    releaseStick();
+    return;
+  }
+  const BattleIntent intent = decideBattle(*world, reaches_, wander_, nowSeconds());
+  steer(intent.walkDegrees, world->getChildByTag<GRocker>(kRockerTag));
+  if (intent.pressAttack) {
+    if (engine::Node* button = runner::findFrontMostByTag(scene, kAttackButtonTag))
+      tap(kAttackTouchId, runner::worldCentreOf(*button), lastAttackSeconds_, kTapIntervalSeconds);
+  }
+  if (intent.pressSkill) {
+    if (engine::Node* button = runner::findFrontMostByName(world->uiBar.get(), kSkillButtonName))
+      tap(kSkillTouchId, runner::worldCentreOf(*button), lastSkillSeconds_, kTapIntervalSeconds);
+  }
+}
+
+}  // namespace autoplay

@@ -1,0 +1,119 @@
+#include "app/autoplay/battle_intent.h"
+
+#include <cmath>
+
+#include "game/actors/actor_animation_names.h"
+#include "game/actors/angles.h"
+#include "game/actors/g_enemy.h"
+#include "game/actors/hero.h"
+#include "game/battle/hello_world.h"
+
+namespace autoplay {
+namespace {
+
+constexpr int kPanelZOrder = 2;
+// The field the hero walks on, and how near its edge a wander turns inland.
+constexpr float kFieldWidth = 2880.0f;
+constexpr float kFieldHeight = 1620.0f;
+constexpr float kEdgeMarginPoints = 200.0f;
+// How long one wandering heading is held: 1.5 to 3.5 s.
+constexpr double kWanderMinSeconds = 1.5;
+constexpr double kWanderSpreadSeconds = 2.0;
+// Without collision data an attack is taken to reach this far.
+constexpr float kFallbackReachPoints = 140.0f;
+
+bool panelOpen(const HelloWorld& world) {
+  for (const engine::Node* child : world.getChildren()) {
+    if (child->getLocalZOrder() == kPanelZOrder) return true;
+  }
+  return false;
+}
+
+bool alive(const GEnemy& enemy) {
+  return enemy.blood > 0 && enemy.getState() != DEAD;
+}
+
+// The nearest living enemy of `enemies` within `range` of `from`, or null.
+const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from, float range) {
+  const GEnemy* best = nullptr;
+  float bestDistance = range;
+  for (const GEnemy* enemy : enemies) {
+    if (!alive(*enemy)) continue;
+    const float distance = from.distance(enemy->getPosition());
+    if (distance <= bestDistance) {
+      best = enemy;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Wander::Wander(std::uint64_t seed) : state_(seed * 2862933555777941757ull + 3037000493ull) {}
+
+std::uint32_t Wander::next() {
+  // A 64-bit linear congruential step; the high half is the draw.
+  state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+  return static_cast<std::uint32_t>(state_ >> 32);
+}
+
+float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
+  const bool nearEdge =
+      heroPosition.x < kEdgeMarginPoints || heroPosition.x > kFieldWidth - kEdgeMarginPoints ||
+      heroPosition.y < kEdgeMarginPoints || heroPosition.y > kFieldHeight - kEdgeMarginPoints;
+  if (nearEdge) {
+    // Back towards the middle of the field, and a fresh heading once inland.
+    untilSeconds_ = -1.0;
+    return angleDegrees(engine::Vec2(kFieldWidth / 2, kFieldHeight / 2) - heroPosition);
+  }
+  if (nowSeconds >= untilSeconds_) {
+    degrees_ = static_cast<float>(next() % 360) - 180.0f;
+    untilSeconds_ =
+        nowSeconds + kWanderMinSeconds + kWanderSpreadSeconds * (next() % 1000) / 1000.0;
+  }
+  return degrees_;
+}
+
+bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy) {
+  return world.hero->getPosition().distance(enemy.getPosition()) <= kFallbackReachPoints;
+}
+
+BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
+                          double nowSeconds) {
+  BattleIntent intent;
+  if (!world.hero || panelOpen(world)) return intent;
+  const Hero& hero = *world.hero;
+  const engine::Vec2 at = hero.getPosition();
+  const Player& player = world.player;
+
+  const GEnemy* foe = nearest(world.enemyVect, at, kSightPoints);
+  if (player.currentMana == player.maxMana && hero.getState() != SKILL && foe &&
+      at.distance(foe->getPosition()) <= kSkillRangePoints) {
+    intent.pressSkill = true;
+  }
+
+  if (const GEnemy* creature = nearest(world.npc16Vect, at, kSightPoints)) {
+    if (at.distance(creature->getPosition()) > kStandOnPoints)
+      intent.walkDegrees = angleDegrees(creature->getPosition() - at);
+    return intent;
+  }
+
+  // Without blood there is nothing to fight with: the player walks about
+  // (and picks up the kind-16 creature, which needs no blood) instead.
+  if (!foe || player.currentBlood <= 0) {
+    intent.walkDegrees = wander.degreesAt(nowSeconds, at);
+    return intent;
+  }
+  const float towards = angleDegrees(foe->getPosition() - at);
+  const bool facing = dirForAngle(towards) == hero.dir;
+  if (!facing || !reaches(world, *foe)) {
+    intent.walkDegrees = towards;
+    return intent;
+  }
+  // In reach and facing it: stand and strike while the button takes a press.
+  intent.pressAttack = world.canAttack;
+  return intent;
+}
+
+}  // namespace autoplay

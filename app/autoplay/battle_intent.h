@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "engine/base/vec2.h"
+
+class GEnemy;
+class HelloWorld;
+
+namespace autoplay {
+
+/// What the automatic player wants of the battle's controls now: where to
+/// hold the joystick, and which buttons to press. It is realised by touches
+/// (AutoPlayer); deciding changes nothing of the game.
+struct BattleIntent {
+  /// Hold the joystick pushed at this angle (degrees, counter-clockwise from
+  /// +x); nullopt lets it go.
+  std::optional<float> walkDegrees;
+  /// Press the normal-attack button.
+  bool pressAttack = false;
+  /// Press the HUD's skill button.
+  bool pressSkill = false;
+
+  bool operator==(const BattleIntent&) const = default;
+};
+
+/// Whether a normal attack started now would reach `enemy` (the hero's
+/// polygons against the enemy's body).
+using ReachTest = std::function<bool(const HelloWorld& world, const GEnemy& enemy)>;
+
+/// The player's aimless walk when nothing is in sight: a heading held for a
+/// while, then another, drawn from a generator of its own (the game's
+/// lrand48 is left alone, so an automatic run draws the same enemies as the
+/// game alone would). Near the field's edge it heads back inland.
+class Wander {
+ public:
+  explicit Wander(std::uint64_t seed);
+  /// The heading at `nowSeconds` for a hero standing at `heroPosition`.
+  float degreesAt(double nowSeconds, engine::Vec2 heroPosition);
+
+ private:
+  std::uint32_t next();
+
+  std::uint64_t state_;
+  float degrees_ = 0.0f;
+  double untilSeconds_ = -1.0;
+};
+
+/// How far the player looks for enemies and for the kind-16 creature, in
+/// points from the hero: about what the screen shows around it.
+inline constexpr float kSightPoints = 600.0f;
+/// The skill is used only with an enemy at most this far from the hero.
+inline constexpr float kSkillRangePoints = 250.0f;
+/// Closer than this to the kind-16 creature the hero stands still on it.
+inline constexpr float kStandOnPoints = 24.0f;
+
+/// The player's choice in `world`, in this order: with a panel open (a child
+/// at z-order 2) it lets everything go; with full mana and an enemy within
+/// kSkillRangePoints it presses the skill; a living kind-16 creature in sight
+/// is walked onto (contact collects it); else the nearest living enemy in
+/// sight is walked towards, and once `reaches` says an attack would hit it
+/// and the hero faces it, the hero stops and presses attack while the button
+/// is accepted; with nothing in sight, or with no blood left (a blood-less
+/// press would open the blood-shortage panel and pause the game), it wanders.
+BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
+                          double nowSeconds);
+
+/// The reach the player assumes: the game's own polygons where the
+/// collision data has them.
+bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy);
+
+}  // namespace autoplay
