@@ -204,6 +204,30 @@ void describeEnemies(std::ostringstream& out, const Value& battle) {
   if (!panels.empty()) out << "Panels open: " << panels << ".\n";
 }
 
+// The battle's course: what fell, what was earned and spent.
+void describeStats(std::ostringstream& out, const Value& battle) {
+  const Value* stats = member(battle, "stats");
+  if (!stats) return;
+  std::int64_t kills = 0;
+  std::string kinds;
+  if (const Value* byKind = member(*stats, "killsByKind"); byKind && byKind->IsArray()) {
+    for (rapidjson::SizeType i = 0; i < byKind->Size() && i < kEnemyKinds; ++i) {
+      const Value& count = (*byKind)[i];
+      if (!count.IsInt64() || count.GetInt64() <= 0) continue;
+      kills += count.GetInt64();
+      if (!kinds.empty()) kinds += ", ";
+      kinds += std::to_string(count.GetInt64()) + " of kind " + std::to_string(i + 1);
+    }
+  }
+  out << "This battle: " << counted(kills, "enemy", "enemies") << " down";
+  if (!kinds.empty()) out << " (" << kinds << ")";
+  out << ", " << integer(*stats, "npc16Collected") << " of kind 16 collected; "
+      << integer(*stats, "coinsEarned") << " coins earned, "
+      << counted(integer(*stats, "skillsUsed"), "skill", "skills") << " used, "
+      << integer(*stats, "bloodSpent") << " blood spent on attacks, "
+      << counted(integer(*stats, "strikesTaken"), "strike", "strikes") << " taken.\n";
+}
+
 // Outside a battle only the store tells what the player has.
 void describeSavedProgress(std::ostringstream& out, const Value& state) {
   const Value* store = member(state, "store");
@@ -286,6 +310,7 @@ std::string describeRun(std::string_view stateJson) {
     describeHero(out, *battle);
     describeMeters(out, *battle);
     describeEnemies(out, *battle);
+    describeStats(out, *battle);
   } else {
     describeSavedProgress(out, state);
   }

@@ -215,6 +215,21 @@ void writeEnemies(Writer& w, const char* name, const engine::RefVector<GEnemy>& 
   w.EndArray();
 }
 
+void writeStats(Writer& w, const BattleStats& stats) {
+  key(w, "stats");
+  w.StartObject();
+  key(w, "killsByKind");
+  w.StartArray();
+  for (const std::int32_t kills : stats.killsByKind) w.Int(kills);
+  w.EndArray();
+  member(w, "coinsEarned", stats.coinsEarned);
+  member(w, "skillsUsed", stats.skillsUsed);
+  member(w, "bloodSpent", stats.bloodSpent);
+  member(w, "strikesTaken", stats.strikesTaken);
+  member(w, "npc16Collected", stats.npc16Collected);
+  w.EndObject();
+}
+
 void writeBattle(Writer& w, const HelloWorld& battle) {
   key(w, "battle");
   w.StartObject();
@@ -259,6 +274,7 @@ void writeBattle(Writer& w, const HelloWorld& battle) {
   writeEnemies(w, "enemies", battle.enemyVect);
   writeEnemies(w, "npc16", battle.npc16Vect);
   member(w, "npc16Scheduled", battle.npc16Scheduled);
+  writeStats(w, battle.stats);
   w.EndObject();
 }
 

@@ -67,7 +67,10 @@ TEST(RunSummary, NamesPanelsPausesAndEnemyKinds) {
                  "currentMana": 1000, "maxMana": 1000},
       "panels": [130, 136],
       "hero": {"kind": 3, "grade": 2, "state": 3, "dir": 5, "x": 100.4, "y": 200.6},
-      "enemies": [{"kind": 2}, {"kind": 7}, {"kind": 2}], "npc16": [{"kind": 16}]}})");
+      "enemies": [{"kind": 2}, {"kind": 7}, {"kind": 2}], "npc16": [{"kind": 16}],
+      "stats": {"killsByKind": [3, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2],
+                "coinsEarned": 56, "skillsUsed": 1, "bloodSpent": 90,
+                "strikesTaken": 1, "npc16Collected": 2}}})");
   EXPECT_TRUE(says(account, "After 12.50 s of virtual time (750 frames)."));
   EXPECT_TRUE(says(account, "Scene: the battle on map 2; the game is paused."));
   EXPECT_TRUE(says(account, "hero 3, grade 2, using its skill, facing down-left, at (100, 201)"));
@@ -75,6 +78,10 @@ TEST(RunSummary, NamesPanelsPausesAndEnemyKinds) {
       says(account, "Blood: 0 of 1000 (0 %). Mana: 1000 of 1000 (100 %), the skill is ready."));
   EXPECT_TRUE(says(account, "Enemies alive: 4 (2 of kind 2, 1 of kind 7, 1 of kind 16)."));
   EXPECT_TRUE(says(account, "Panels open: pause menu, help."));
+  EXPECT_TRUE(says(account,
+                   "This battle: 6 enemies down (3 of kind 1, 1 of kind 7, 2 of kind 16), 2 of "
+                   "kind 16 collected; 56 coins earned, 1 skill used, 90 blood spent on "
+                   "attacks, 1 strike taken.\n"));
   EXPECT_TRUE(says(account, "Sounds: 2 effects (a.wav ×2); also stopAllEffects."));
   EXPECT_TRUE(says(account, "Host calls: 2 (pay3 ×2)."));
 

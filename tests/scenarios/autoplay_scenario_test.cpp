@@ -1,0 +1,86 @@
+// The automatic player through the headless runner, and what the state dump
+// tells of a battle's course.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "app/headless/headless_runner.h"
+#include "game/actors/hero.h"
+#include "game/battle/hello_world.h"
+#include "tests/scenarios/scenario.h"
+
+namespace {
+
+runner::RunnerOptions autoplaying(long seed = 1) {
+  runner::RunnerOptions options;
+  options.autoplay = true;
+  options.seed = seed;
+  return options;
+}
+
+TEST(StatsDump, TellsEveryCountOfTheBattle) {
+  Scenario game;
+  game.run({"tap Button_2", "wait-for-scene battle"});
+  rapidjson::Document fresh = game.state();
+  const rapidjson::Value& none = fresh["battle"]["stats"];
+  ASSERT_EQ(none["killsByKind"].Size(), 16u);
+  for (const rapidjson::Value& kills : none["killsByKind"].GetArray()) EXPECT_EQ(kills.GetInt(), 0);
+
+  BattleStats& stats = HelloWorld::single->stats;
+  stats.killsByKind[0] = 7;   // kind 1
+  stats.killsByKind[15] = 2;  // kind 16
+  stats.coinsEarned = 5'000'000'000;
+  stats.skillsUsed = 3;
+  stats.bloodSpent = 410;
+  stats.strikesTaken = 4;
+  stats.npc16Collected = 2;
+  rapidjson::Document state = game.state();
+  const rapidjson::Value& dumped = state["battle"]["stats"];
+  EXPECT_EQ(dumped["killsByKind"][0].GetInt(), 7);
+  EXPECT_EQ(dumped["killsByKind"][1].GetInt(), 0);
+  EXPECT_EQ(dumped["killsByKind"][15].GetInt(), 2);
+  EXPECT_EQ(dumped["coinsEarned"].GetInt64(), 5'000'000'000);
+  EXPECT_EQ(dumped["skillsUsed"].GetInt(), 3);
+  EXPECT_EQ(dumped["bloodSpent"].GetInt(), 410);
+  EXPECT_EQ(dumped["strikesTaken"].GetInt(), 4);
+  EXPECT_EQ(dumped["npc16Collected"].GetInt(), 2);
+}
+
+TEST(Autoplay, StartsFromTheTitleAndWalksTheBattle) {
+  Scenario game(autoplaying());
+  game.run({"wait-for-scene battle 5"});
+  EXPECT_LT(game.runner().timeSeconds(), 5.0);
+  const engine::Vec2 start = HelloWorld::single->hero->getPosition();
+  game.run({"wait 10"});
+  EXPECT_GT(HelloWorld::single->hero->getPosition().distance(start), 100.0f);
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameRun) {
+  std::string first;
+  {
+    Scenario game(autoplaying(7));
+    game.run({"wait 20"});
+    first = game.runner().stateJson();
+  }
+  Scenario again(autoplaying(7));
+  again.run({"wait 20"});
+  EXPECT_EQ(again.runner().stateJson(), first);
+}
+
+TEST(Autoplay, AScriptJoystickHasTheControlsToItself) {
+  Scenario game(autoplaying());
+  game.run({"wait-for-scene battle 5", "wait 3"});
+  const engine::Vec2 before = HelloWorld::single->hero->getPosition();
+  // Straight right for 2 s: the player lets go first and keeps off the
+  // stick until the script is done with it.
+  game.run({"joystick 0 2"});
+  const engine::Vec2 after = HelloWorld::single->hero->getPosition();
+  EXPECT_EQ(after.y, before.y);
+  EXPECT_GT(after.x - before.x, 400.0f);
+  // And then it plays on.
+  game.run({"wait 3"});
+  EXPECT_NE(HelloWorld::single->hero->getPosition(), after);
+}
+
+}  // namespace
