@@ -7,6 +7,7 @@
 
 #include "app/check_assets.h"
 #include "app/headless/headless_runner.h"
+#include "app/play_aid.h"
 #include "app/sdl/desktop_game.h"
 #include "app/sdl/desktop_options.h"
 #include "game/shell/game_app.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
   desktop::DesktopOptions options;
   options.assetDir = defaultAssetDir(argv[0]);
   options.makeApplication = [] { return std::make_unique<GameApp>(); };
+  // Made after the options are read, so that --seed reaches the player too.
+  options.makeAid = [&options]() -> std::unique_ptr<desktop::DesktopAid> {
+    return std::make_unique<GamePlayAid>(static_cast<std::uint64_t>(options.seed.value_or(1)));
+  };
   if (engine::Status parsed = desktop::parseDesktopOptions(args, options); !parsed) {
     std::fprintf(stderr, "game: %s\n\n", parsed.error().c_str());
     printUsage(stderr);

@@ -24,7 +24,13 @@ engine::Status FrameCamera::ready() {
   ::setenv("SDL_RENDER_DRIVER", "software", 0);
   renderer_ = desktop::OffscreenRenderer::create(kWidthPixels, kHeightPixels);
   if (!renderer_) return engine::Error{"SDL's software renderer cannot be made"};
+  renderer_->sdlRenderer().setOverlay(overlay_);
   return engine::Done{};
+}
+
+void FrameCamera::setOverlay(std::function<void(engine::DrawList&)> overlay) {
+  overlay_ = std::move(overlay);
+  if (renderer_) renderer_->sdlRenderer().setOverlay(overlay_);
 }
 
 // Written here rather than by the renderer's own PNG saver, which also logs:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,8 +10,9 @@ namespace desktop {
 class OffscreenRenderer;
 }
 namespace engine {
+class DrawList;
 class Scene;
-}
+}  // namespace engine
 
 namespace runner {
 
@@ -38,9 +40,13 @@ class FrameCamera {
   /// atomically (the file holds the old or the whole new picture), creating
   /// missing folders. The error names the file and the fault.
   engine::Status take(engine::Scene& scene, const std::string& file);
+  /// Drawn over every picture from now on (see SdlRenderer::setOverlay);
+  /// empty for nothing.
+  void setOverlay(std::function<void(engine::DrawList&)> overlay);
 
  private:
   std::unique_ptr<desktop::OffscreenRenderer> renderer_;
+  std::function<void(engine::DrawList&)> overlay_;
 };
 
 }  // namespace runner

@@ -119,6 +119,10 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
   app_->applicationDidFinishLaunching();
 
   if (options_.autoplay) autoPlayer_.emplace(static_cast<std::uint64_t>(options_.seed));
+  if (options_.debugShapes) {
+    shapes_ = std::make_unique<overlay::ShapeOverlay>();
+    camera_.setOverlay([shapes = shapes_.get()](engine::DrawList& list) { shapes->draw(list); });
+  }
 
   if (!options_.screenshotFolder.empty()) {
     series_.emplace(options_.screenshotFolder, options_.screenshotEverySeconds);
@@ -128,6 +132,8 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
 
 HeadlessRunner::~HeadlessRunner() {
   lastLoading_ = nullptr;
+  camera_.setOverlay(nullptr);
+  shapes_.reset();
   // The scenes go first, while everything they might touch on the way out
   // (audio, store, host) is still there.
   engine::Director::getInstance()->reset();
@@ -157,6 +163,7 @@ void HeadlessRunner::runOneFrame() {
   // its completion is then always in the queue of this very frame.
   engine::TextureCache::getInstance()->waitForAsyncLoads();
   if (autoPlayer_ && !autoPlayerStandsBack_) autoPlayer_->beforeFrame();
+  if (shapes_) shapes_->watch();
   engine::Director::getInstance()->runFrame();
   if (GLoad* loading = runningLoading()) lastLoading_ = loading;
   if (series_) {

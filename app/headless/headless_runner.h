@@ -12,6 +12,7 @@
 #include "app/headless/runner_options.h"
 #include "app/headless/script_command.h"
 #include "app/headless/shot_series.h"
+#include "app/overlay/shape_overlay.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -55,6 +56,9 @@ struct Outcome {
 /// frame it queues its touches. While a `tap`, `tap-tag` or `joystick`
 /// command runs it lets go and stands back, so the script's touch is the
 /// only one; raw `touch` lines mix with its touches.
+///
+/// With options.debugShapes every picture shows the battle's collision
+/// shapes (overlay::ShapeOverlay) over the frame.
 ///
 /// Pictures (the `screenshot` command, the series of
 /// options.screenshotFolder) are drawn by a FrameCamera made on first use.
@@ -146,6 +150,8 @@ class HeadlessRunner {
   // With --autoplay: queues its touches before every frame.
   std::optional<autoplay::AutoPlayer> autoPlayer_;
   bool autoPlayerStandsBack_ = false;
+  // With --debug-shapes: records the battle's hit tests, drawn over pictures.
+  std::unique_ptr<overlay::ShapeOverlay> shapes_;
   std::optional<ShotSeries> series_;
   std::string seriesError_;
 };

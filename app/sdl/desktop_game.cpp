@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/sdl/desktop_aid.h"
 #include "app/sdl/desktop_session.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/frame_capture.h"
@@ -90,11 +91,14 @@ int runDesktopGame(const DesktopOptions& options) {
     } else {
       DesktopSession session(*window, *director, application.get());
       running = &session;
+      std::unique_ptr<DesktopAid> aid = options.makeAid ? options.makeAid() : nullptr;
+      session.setAid(aid.get());
       window->show();
       session.run(options.maxSeconds);
       if (!options.screenshotOnExit.empty()) {
         writeLastFrame(*window, *director, options.screenshotOnExit);
       }
+      session.setAid(nullptr);
       running = nullptr;
     }
     // The scenes go first, while everything they might touch on the way out

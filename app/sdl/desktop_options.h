@@ -14,6 +14,8 @@ class Application;
 
 namespace desktop {
 
+class DesktopAid;
+
 /// How the desktop game is run. Every member has a usable default but the
 /// application factory.
 struct DesktopOptions {
@@ -40,6 +42,9 @@ struct DesktopOptions {
   std::optional<double> maxSeconds;
   /// When set, the last frame is written there as a PNG when the game ends.
   std::string screenshotOnExit;
+  /// Makes the aid the session carries beside the game (DesktopAid), once
+  /// the game has launched; empty or null: none.
+  std::function<std::unique_ptr<DesktopAid>()> makeAid;
 };
 
 /// The application name under which the store lives in the user's data folder.

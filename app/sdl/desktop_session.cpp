@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/sdl/desktop_aid.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -33,7 +34,17 @@ DesktopSession::DesktopSession(DesktopWindow& window, engine::Director& director
   director_.setRenderer(window_.renderer());
 }
 
+void DesktopSession::setAid(DesktopAid* aid) {
+  aid_ = aid;
+  if (aid) {
+    window_.renderer()->setOverlay([aid](engine::DrawList& list) { aid->drawOver(list); });
+  } else {
+    window_.renderer()->setOverlay(nullptr);
+  }
+}
+
 DesktopSession::~DesktopSession() {
+  if (aid_) setAid(nullptr);
   // The window's renderer must not outlive the window inside the director.
   if (director_.getRenderer() == window_.renderer().get()) director_.setRenderer(nullptr);
 }
@@ -69,6 +80,9 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
     requestQuit();
     return;
   }
+  if (aid_ && event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+      aid_->keyDown(event.key.keysym.sym))
+    return;
   const engine::RenderView* view = director_.getRenderView();
   if (!view) return;
   queue(input_.translate(event, *view));
@@ -110,6 +124,7 @@ void DesktopSession::pumpEvents() {
 }
 
 void DesktopSession::runFrame() {
+  if (aid_) aid_->beforeFrame();
   director_.runFrame();
   window_.presentIfDrawn();
 }

@@ -16,6 +16,8 @@ class Director;
 
 namespace desktop {
 
+class DesktopAid;
+
 /// The running desktop game: the window's events turned into the game's
 /// input and life cycle, and the real-time frame loop.
 ///
@@ -31,6 +33,8 @@ namespace desktop {
 ///   scene that ignores the Back key (the title) would keep the window open,
 ///   so a second close request quits at once.
 /// - run() paces Director::runFrame() at the director's frame interval (1/60 s).
+/// - An aid (setAid) hears the keys first, acts before each frame and draws
+///   over each picture.
 ///
 /// Main thread only.
 class DesktopSession {
@@ -60,6 +64,9 @@ class DesktopSession {
   bool quitRequested() const { return quit_; }
   /// Whether the application is in the background (window minimised).
   bool inBackground() const { return background_; }
+  /// Carries `aid` from now on (null: none); it must outlive the session or
+  /// be taken off first. Non-owning.
+  void setAid(DesktopAid* aid);
 
  private:
   void windowEvent(const SDL_WindowEvent& event);
@@ -74,6 +81,7 @@ class DesktopSession {
   int closeRequests_ = 0;
   bool quit_ = false;
   bool background_ = false;
+  DesktopAid* aid_ = nullptr;
 };
 
 }  // namespace desktop

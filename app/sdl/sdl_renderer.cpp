@@ -90,6 +90,7 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
 void SdlRenderer::render(engine::Scene& scene) {
   list_.clear();
   scene.visit(list_, engine::AffineTransform::identity());
+  if (overlay_) overlay_(list_);
   const engine::RenderView* view = engine::Director::getInstance()->getRenderView();
   drawList(list_, view ? view->getDesignResolutionSize() : kDefaultDesignSize);
 }

@@ -3,6 +3,7 @@
 #include <SDL_render.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,8 +45,16 @@ class SdlRenderer final : public engine::Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Clears the output to black and draws `scene`.
+  /// Draws over the scene: handed the frame's list after the scene's
+  /// commands, it may append its own (in design points). It must only read
+  /// the game, never change it.
+  using Overlay = std::function<void(engine::DrawList& list)>;
+
+  /// Clears the output to black and draws `scene`, then the overlay's
+  /// commands on top.
   void render(engine::Scene& scene) override;
+  /// What is drawn over every scene from now on; empty for nothing (the default).
+  void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
   /// Clears the output to black and draws `list` (in design points) onto the
   /// output, stretching `designSize` over it.
   void drawList(const engine::DrawList& list, engine::Size designSize);
@@ -73,6 +82,7 @@ class SdlRenderer final : public engine::Renderer {
   engine::DrawList list_;
   std::vector<SDL_Vertex> vertices_;
   bool frameDrawn_ = false;
+  Overlay overlay_;
 };
 
 }  // namespace desktop

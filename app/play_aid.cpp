@@ -1,0 +1,40 @@
+#include "app/play_aid.h"
+
+#include "app/overlay/outline_pen.h"
+
+namespace {
+
+// The "AUTO" mark: at the bottom, between the joystick and the skill button.
+constexpr engine::Vec2 kMarkOrigin{430.0f, 12.0f};
+constexpr float kMarkHeight = 22.0f;
+constexpr engine::Color4B kMarkColour{255, 230, 40, 255};
+constexpr float kMarkWidth = 3.0f;
+
+}  // namespace
+
+GamePlayAid::GamePlayAid(std::uint64_t seed) : player_(seed) {}
+
+bool GamePlayAid::keyDown(SDL_Keycode key) {
+  if (key == SDLK_F1) {
+    shapes_ = !shapes_;
+    if (!shapes_) overlay_.stop();
+    return true;
+  }
+  if (key == SDLK_F2) {
+    autoplay_ = !autoplay_;
+    if (!autoplay_) player_.letGo();
+    return true;
+  }
+  return false;
+}
+
+void GamePlayAid::beforeFrame() {
+  if (autoplay_) player_.beforeFrame();
+  if (shapes_) overlay_.watch();
+}
+
+void GamePlayAid::drawOver(engine::DrawList& list) {
+  if (shapes_) overlay_.draw(list);
+  if (autoplay_)
+    overlay::OutlinePen{kMarkColour, kMarkWidth}.text(list, "AUTO", kMarkOrigin, kMarkHeight);
+}
