@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/director.h"
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/angles.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
+#include "game/collision/polygon_collision.h"
 
 namespace autoplay {
 namespace {
@@ -19,8 +21,14 @@ constexpr float kEdgeMarginPoints = 200.0f;
 // How long one wandering heading is held: 1.5 to 3.5 s.
 constexpr double kWanderMinSeconds = 1.5;
 constexpr double kWanderSpreadSeconds = 2.0;
-// Without collision data an attack is taken to reach this far.
-constexpr float kFallbackReachPoints = 140.0f;
+// The hit test's own limits: enemies farther than 300 points from the point
+// tested are passed over; a press within 499 ms of the last attack's end
+// continues the combo.
+constexpr float kHitTestRangePoints = 300.0f;
+constexpr std::int64_t kComboWindowMilliseconds = 499;
+// Hero 2's bullet flies 300 points in 0.5 s and is tested every 0.1 s.
+constexpr float kBulletFlightPoints = 300.0f;
+constexpr int kBulletStops = 6;
 
 bool panelOpen(const HelloWorld& world) {
   for (const engine::Node* child : world.getChildren()) {
@@ -75,8 +83,41 @@ float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
   return degrees_;
 }
 
+namespace {
+
+// The combo step a press now would use, as the attack button reckons it.
+int nextComboStep(const HelloWorld& world, const Hero& hero) {
+  if (hero.kind == 3) return hero.attackIndex;
+  const std::int64_t now = engine::Director::getInstance()->getClock()->now().milliseconds();
+  const std::int64_t sinceLast = now - world.lastTime;
+  if (sinceLast >= 1 && sinceLast <= kComboWindowMilliseconds) return hero.attackIndex % 5 + 1;
+  return 1;
+}
+
+}  // namespace
+
 bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy) {
-  return world.hero->getPosition().distance(enemy.getPosition()) <= kFallbackReachPoints;
+  const Hero& hero = *world.hero;
+  const engine::Vec2 from = hero.getPosition();
+  // Those the hit test passes over.
+  if (enemy.getState() == ATTACK || enemy.getState() == INJURED) return false;
+  if (from.distance(enemy.getPosition()) > kHitTestRangePoints + kBulletFlightPoints) return false;
+  PolygonPoints body = PolygonCollision::getEnemyPolygon(&enemy);
+  body.translate(enemy.getPosition());
+  const PolygonPoints reach =
+      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, nextComboStep(world, hero));
+  // Heroes 1 and 3 test from where they stand; hero 2's bullet tests its
+  // reach every 0.1 s of its flight along moveVec.
+  const int stops = hero.kind == 2 ? kBulletStops : 1;
+  for (int stop = 0; stop < stops; ++stop) {
+    const engine::Vec2 point =
+        from + hero.moveVec * (kBulletFlightPoints * stop / (kBulletStops - 1));
+    if (hero.kind != 2 && point.distance(enemy.getPosition()) > kHitTestRangePoints) return false;
+    PolygonPoints placed = reach;
+    placed.translate(point);
+    if (PolygonCollision::polygonCollision(placed.quad(), body.quad())) return true;
+  }
+  return false;
 }
 
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
