@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "actor_test_support.h"
 #include "engine/core/node.h"
+#include "engine/platform/file_utils.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -167,6 +170,95 @@ TEST_F(BattleIntentTest, AnOpenPanelStopsEverything) {
   battle.world().addChild(engine::Node::create(), 2, 135);
   Case c{"a panel", {{3, {100, 0}}}, RIGHT, true, 1000, 1000, std::nullopt};
   EXPECT_EQ(decide(c), BattleIntent{});
+}
+
+// Collision data of a few points: every hero's normal attack at combo step s
+// facing right is the strip x 0 … 100 s, |y| ≤ 20 (facing left, mirrored; other
+// facings reach nothing near), and every enemy's body is the square |x|, |y| ≤ 10.
+std::string rect(float x0, float y0, float x1, float y1) {
+  const auto point = [](float x, float y) {
+    return "{\"x\":" + std::to_string(static_cast<int>(x)) +
+           ",\"y\":" + std::to_string(static_cast<int>(y)) + "}";
+  };
+  return "[" + point(x0, y0) + "," + point(x1, y0) + "," + point(x1, y1) + "," + point(x0, y1) +
+         "]";
+}
+
+std::string heroFile() {
+  std::string steps;
+  for (int step = 1; step <= 5; ++step) {
+    std::string facings;
+    for (int dir = 0; dir < 8; ++dir) {
+      const float reach = 100.0f * step;
+      const std::string frame = dir == RIGHT  ? rect(0, -20, reach, 20)
+                                : dir == LEFT ? rect(-reach, -20, 0, 20)
+                                              : rect(5000, 5000, 5001, 5001);
+      facings += std::string(dir ? "," : "") + "{\"frame\":" + frame + "}";
+    }
+    steps += std::string(step > 1 ? "," : "") + "{\"attack\":[" + facings + "]}";
+  }
+  const std::string entry = "{\"attackedArea\":" + rect(-10, -10, 10, 10) + ",\"normalAttack\":[" +
+                            steps + "],\"skillAttack\":" + rect(-10, -10, 10, 10) +
+                            ",\"bulletPoint\":[]}";
+  return "[" + entry + "," + entry + "," + entry + "]";
+}
+
+std::string enemyFile() {
+  std::string entries;
+  for (int kind = 1; kind <= 16; ++kind)
+    entries +=
+        std::string(kind > 1 ? "," : "") + "{\"attackedArea\":" + rect(-10, -10, 10, 10) + "}";
+  return "[" + entries + "]";
+}
+
+TEST(AttackReach, IsTheGamesOwnHitTestForTheNextPress) {
+  TempFolder data;
+  data.write("hero/hero_collision.json", heroFile());
+  data.write("npc/npc_collision.json", enemyFile());
+  TestBattle battle{false, 0};
+  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
+  HelloWorld& world = battle.world();
+  Hero& hero = *world.hero;
+  const engine::Vec2 at = hero.getPosition();
+  const std::int64_t now = battle.harness.now().milliseconds();
+
+  struct ReachCase {
+    const char* what;
+    int heroKind;
+    DIR dir;
+    engine::Vec2 moveVec;
+    std::int64_t msSinceLastAttack;  // a large value: no combo
+    engine::Vec2 enemyOffset;
+    STATE enemyState;
+    bool reaches;
+  };
+  const ReachCase cases[] = {
+      {"ahead, in reach", 1, RIGHT, {1, 0}, 100000, {90, 0}, WALK, true},
+      {"ahead, just past the strip and the body", 1, RIGHT, {1, 0}, 100000, {111, 0}, WALK, false},
+      {"behind", 1, RIGHT, {1, 0}, 100000, {-50, 0}, WALK, false},
+      {"behind, facing it", 1, LEFT, {-1, 0}, 100000, {-50, 0}, WALK, true},
+      {"recoiling: passed over", 1, RIGHT, {1, 0}, 100000, {50, 0}, INJURED, false},
+      {"striking: passed over", 1, RIGHT, {1, 0}, 100000, {50, 0}, ATTACK, false},
+      {"the second step reaches farther", 1, RIGHT, {1, 0}, 200, {150, 0}, WALK, true},
+      {"a press after a pause is step 1 again", 1, RIGHT, {1, 0}, 600, {150, 0}, WALK, false},
+      // Its last test is 300 points out, with the strip reaching 100 beyond.
+      {"hero 2's bullet flies 300 points", 2, RIGHT, {1, 0}, 100000, {405, 0}, WALK, true},
+      {"and no farther", 2, RIGHT, {1, 0}, 100000, {415, 0}, WALK, false},
+      {"only along its flight", 2, RIGHT, {1, 0}, 100000, {0, 250}, WALK, false},
+  };
+  for (const ReachCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    hero.kind = c.heroKind;
+    hero.dir = c.dir;
+    hero.moveVec = c.moveVec;
+    hero.attackIndex = 1;
+    world.lastTime = now - c.msSinceLastAttack;
+    auto enemy = GEnemy::create(3);
+    enemy->stopAllActions();
+    enemy->setPosition(at + c.enemyOffset);
+    enemy->setState(c.enemyState);
+    EXPECT_EQ(autoplay::attackWouldReach(world, *enemy), c.reaches);
+  }
 }
 
 TEST(Wander, HoldsAHeadingThenChangesItAndTurnsInlandAtTheEdge) {
