@@ -5,75 +5,15 @@
 #include <cstring>
 
 #include "actor_test_support.h"
+#include "battle_hash.h"
 #include "engine/platform/random.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 
 namespace {
 
+using actors_test::hashBattle;
 using actors_test::TestBattle;
-
-// FNV-1a over the exact bits of the state, so that any change shows.
-class StateHash {
- public:
-  void add(std::int64_t value) { bytes(&value, sizeof value); }
-  void add(float value) { bytes(&value, sizeof value); }
-  void add(engine::Vec2 v) {
-    add(v.x);
-    add(v.y);
-  }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  void bytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-      hash_ ^= p[i];
-      hash_ *= 1099511628211ull;
-    }
-  }
-  std::uint64_t hash_ = 14695981039346656037ull;
-};
-
-void addEnemies(StateHash& hash, const engine::RefVector<GEnemy>& enemies) {
-  hash.add(static_cast<std::int64_t>(enemies.size()));
-  for (const GEnemy* enemy : enemies) {
-    hash.add(std::int64_t{enemy->kind});
-    hash.add(enemy->getPosition());
-    hash.add(std::int64_t{enemy->getState()});
-    hash.add(std::int64_t{enemy->dir});
-    hash.add(std::int64_t{enemy->blood});
-    hash.add(std::int64_t{enemy->speed});
-    hash.add(std::int64_t{enemy->getLocalZOrder()});
-    hash.add(enemy->moveAngle);
-    hash.add(enemy->getScaleX());
-    hash.add(enemy->bloodBarLayer->getPosition());
-    hash.add(std::int64_t{enemy->bloodBarLayer->getLocalZOrder()});
-  }
-}
-
-std::uint64_t hashBattle(const HelloWorld& world) {
-  StateHash hash;
-  const Hero& hero = *world.hero;
-  hash.add(hero.getPosition());
-  hash.add(std::int64_t{hero.getState()});
-  hash.add(std::int64_t{hero.lastState});
-  hash.add(std::int64_t{hero.dir});
-  hash.add(std::int64_t{hero.lastDir});
-  hash.add(hero.moveVec);
-  hash.add(hero.getScaleX());
-  hash.add(std::int64_t{hero.getLocalZOrder()});
-  hash.add(world.heroBarLayer->getPosition());
-  hash.add(world.tileMap->getPosition());
-  for (int k = 0; k < 16; ++k) {
-    hash.add(std::int64_t{world.enemyCounts[k]});
-    hash.add(world.enemySpawnTimers[k]);
-  }
-  addEnemies(hash, world.enemyVect);
-  addEnemies(hash, world.npc16Vect);
-  hash.add(std::int64_t{world.npc16Scheduled});
-  return hash.value();
-}
 
 // The value recorded for the run below. A change of it means the battle
 // plays differently: spawning, wandering, steering, camera or depth. When

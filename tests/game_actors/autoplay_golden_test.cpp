@@ -1,0 +1,49 @@
+// A minute of the automatic player on each map of the real game: the whole
+// battle, fighting included, hashed at the end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/headless/headless_runner.h"
+#include "battle_hash.h"
+#include "game/battle/hello_world.h"
+
+namespace {
+
+struct MapRun {
+  int map;
+  // The value recorded for the run. A change of it means an automatic
+  // battle plays differently: the player's choices, or anything of the game
+  // it meets. When such a change is intended, check that the new behaviour
+  // is the one wanted, and replace the value with the one the failure reports.
+  std::uint64_t recordedHash;
+};
+
+TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
+  const MapRun runs[] = {
+      {1, 0x37408d890d43a625ull},
+      {2, 0x1a4e554c417d38dbull},
+      {3, 0xf00793bb7dc4525bull},
+  };
+  for (const MapRun& run : runs) {
+    SCOPED_TRACE("map " + std::to_string(run.map));
+    runner::RunnerOptions options;
+    options.assetDir = ACTORS_ASSET_DIR;
+    options.seed = 20260101 + run.map;
+    options.autoplay = true;
+    options.presets.push_back({"mapNumber", std::int32_t{run.map}});
+    runner::HeadlessRunner game(options);
+    for (const char* line : {"wait-for-scene battle 10", "wait 60"}) {
+      const runner::Outcome outcome = game.runLine(line);
+      ASSERT_TRUE(outcome.ok()) << line << ": " << outcome.message;
+    }
+    const HelloWorld& world = *HelloWorld::single;
+    ASSERT_EQ(world.player.mapNumber, run.map);
+    EXPECT_GT(world.enemyVect.size(), 50u);
+    const std::uint64_t hash = actors_test::hashBattleCourse(world);
+    EXPECT_EQ(hash, run.recordedHash) << "battle state hash 0x" << std::hex << hash;
+  }
+}
+
+}  // namespace
