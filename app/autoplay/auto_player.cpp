@@ -85,10 +85,15 @@ void AutoPlayer::beforeFrame() {
 
   if (runner::runningTitle()) {
     releaseStick();
+    // A look at the title first, as a person would take.
+    const double now = nowSeconds();
+    if (!titleSinceSeconds_) titleSinceSeconds_ = now;
+    if (now - *titleSinceSeconds_ < kTitleLookSeconds) return;
     if (engine::Node* start = runner::findFrontMostByName(scene, kStartButtonName))
       tap(kStartTouchId, runner::worldCentreOf(*start), lastStartSeconds_, kStartIntervalSeconds);
     return;
   }
+  titleSinceSeconds_.reset();
   HelloWorld* world = runner::runningBattle();
   if (!world) {
     releaseStick();

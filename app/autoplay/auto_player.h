@@ -12,7 +12,8 @@ class GRocker;
 namespace autoplay {
 
 /// A player that plays the game by itself through the touches a person
-/// would make, and nothing else: it presses the title's start button, holds
+/// would make, and nothing else: it presses the title's start button once
+/// the title has shown for kTitleLookSeconds, holds
 /// and steers the battle's joystick, and taps the attack and skill buttons,
 /// as decideBattle() chooses. Reading the game's state to decide changes
 /// nothing; only the touches act.
@@ -37,6 +38,8 @@ class AutoPlayer {
   static constexpr double kTapIntervalSeconds = 0.1;
   /// The shortest time between two taps of the title's start button.
   static constexpr double kStartIntervalSeconds = 1.0;
+  /// How long the title shows before the player presses its start button.
+  static constexpr double kTitleLookSeconds = 1.0;
 
   /// A player whose wandering is drawn from `seed`, judging reach with `reaches`.
   explicit AutoPlayer(std::uint64_t seed, ReachTest reaches = attackWouldReach);
@@ -70,6 +73,7 @@ class AutoPlayer {
   double lastAttackSeconds_ = -1e9;
   double lastSkillSeconds_ = -1e9;
   double lastStartSeconds_ = -1e9;
+  std::optional<double> titleSinceSeconds_;  // since when the title runs
 };
 
 }  // namespace autoplay
