@@ -68,6 +68,19 @@ TEST(Autoplay, TheSameSeedPlaysTheSameRun) {
   EXPECT_EQ(again.runner().stateJson(), first);
 }
 
+TEST(Autoplay, WithoutBloodItNeverOpensTheBloodShortagePanel) {
+  Scenario game(withStore({{"currentBlood", 0}}, autoplaying(5)));
+  game.run({"wait-for-scene battle 5"});
+  for (int second = 0; second < 40; ++second) {
+    game.run({"wait 1"});
+    rapidjson::Document state = game.state();
+    ASSERT_EQ(state["battle"]["panels"].Size(), 0u) << "at " << state["time"].GetDouble() << " s";
+    ASSERT_FALSE(state["gamePaused"].GetBool());
+  }
+  // It walked about all the same.
+  EXPECT_NE(HelloWorld::single->hero->getPosition(), engine::Vec2(480.0f, 270.0f));
+}
+
 TEST(Autoplay, AScriptJoystickHasTheControlsToItself) {
   Scenario game(autoplaying());
   game.run({"wait-for-scene battle 5", "wait 3"});
