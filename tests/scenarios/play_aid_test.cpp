@@ -1,0 +1,84 @@
+// The desktop game's aids on their keys: F2 the automatic player with its
+// mark, F1 the collision shapes.
+#include "app/play_aid.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/draw_list.h"
+#include "game/actors/hero.h"
+#include "game/battle/hello_world.h"
+#include "game/input/g_rocker.h"
+#include "tests/scenarios/scenario.h"
+
+namespace {
+
+// The mark's colour.
+std::size_t markVertices(const engine::DrawList& list) {
+  std::size_t count = 0;
+  for (const engine::DrawCommand& command : list.commands()) {
+    for (const engine::DrawVertex& v : command.vertices)
+      count += !command.texture && v.r == 255 && v.g == 230 && v.b == 40;
+  }
+  return count;
+}
+
+TEST(PlayAid, F2HandsTheGameToTheAutomaticPlayerAndBack) {
+  Scenario game;
+  GamePlayAid aid(1);
+  const auto play = [&](double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      aid.beforeFrame();
+      game.frames(1);
+    }
+  };
+  EXPECT_FALSE(aid.keyDown(SDLK_j));
+  play(2);
+  EXPECT_EQ(game.runner().sceneName(), "title");
+  engine::DrawList list;
+  aid.drawOver(list);
+  EXPECT_EQ(markVertices(list), 0u);
+
+  ASSERT_TRUE(aid.keyDown(SDLK_F2));
+  EXPECT_TRUE(aid.autoplayOn());
+  play(10);
+  EXPECT_EQ(game.runner().sceneName(), "battle");
+  auto* rocker = HelloWorld::single->getChildByTag<GRocker>(111);
+  ASSERT_NE(rocker, nullptr);
+  EXPECT_NE(HelloWorld::single->hero->getPosition(), engine::Vec2(480.0f, 270.0f));
+  // "AUTO": four letters of 3, 3, 2 and 4 strokes, two triangles each.
+  list.clear();
+  aid.drawOver(list);
+  EXPECT_EQ(markVertices(list), 12u * 6u);
+
+  // Given back while it holds the stick: the fingers are lifted and the
+  // mark is gone.
+  for (int frame = 0; frame < 600 && !rocker->isActive; ++frame) play(1.0 / 60);
+  ASSERT_TRUE(rocker->isActive);
+  ASSERT_TRUE(aid.keyDown(SDLK_F2));
+  play(0.1);
+  EXPECT_FALSE(rocker->isActive);
+  list.clear();
+  aid.drawOver(list);
+  EXPECT_EQ(markVertices(list), 0u);
+}
+
+TEST(PlayAid, F1ShowsTheShapesAndTakesTheirObserverOffAgain) {
+  Scenario game;
+  game.run({"tap Button_2", "wait-for-scene battle"});
+  GamePlayAid aid(1);
+  ASSERT_TRUE(aid.keyDown(SDLK_F1));
+  EXPECT_TRUE(aid.shapesOn());
+  aid.beforeFrame();
+  EXPECT_TRUE(HelloWorld::single->hitTestObserver);
+  engine::DrawList list;
+  aid.drawOver(list);
+  EXPECT_FALSE(list.empty());
+
+  ASSERT_TRUE(aid.keyDown(SDLK_F1));
+  EXPECT_FALSE(HelloWorld::single->hitTestObserver);
+  list.clear();
+  aid.drawOver(list);
+  EXPECT_TRUE(list.empty());
+}
+
+}  // namespace
