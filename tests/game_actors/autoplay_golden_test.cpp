@@ -22,9 +22,9 @@ struct MapRun {
 
 TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
   const MapRun runs[] = {
-      {1, 0x37408d890d43a625ull},
-      {2, 0x1a4e554c417d38dbull},
-      {3, 0xf00793bb7dc4525bull},
+      {1, 0xaa0e5c29c859fcf0ull},
+      {2, 0xd339487c818f389dull},
+      {3, 0xfc3715803f1dde24ull},
   };
   for (const MapRun& run : runs) {
     SCOPED_TRACE("map " + std::to_string(run.map));

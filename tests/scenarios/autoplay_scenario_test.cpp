@@ -68,6 +68,23 @@ TEST(Autoplay, TheSameSeedPlaysTheSameRun) {
   EXPECT_EQ(again.runner().stateJson(), first);
 }
 
+TEST(Autoplay, FightsKillsAndCollectsThroughTheButtons) {
+  Scenario game(autoplaying(2));
+  game.run({"wait-for-scene battle 5", "wait 60"});
+  rapidjson::Document state = game.state();
+  const rapidjson::Value& stats = state["battle"]["stats"];
+  int kills = 0;
+  for (const rapidjson::Value& k : stats["killsByKind"].GetArray()) kills += k.GetInt();
+  EXPECT_GE(kills, 10);
+  // Every accepted press costs 10 blood, and the blood went on nothing else.
+  const int spent = stats["bloodSpent"].GetInt();
+  EXPECT_GE(spent, 10 * kills / 3);
+  EXPECT_EQ(state["battle"]["player"]["currentBlood"].GetInt(), 1000 - spent);
+  EXPECT_GT(stats["coinsEarned"].GetInt(), 0);
+  // The mana was full at the start and an enemy was soon near.
+  EXPECT_GE(stats["skillsUsed"].GetInt(), 1);
+}
+
 TEST(Autoplay, WithoutBloodItNeverOpensTheBloodShortagePanel) {
   Scenario game(withStore({{"currentBlood", 0}}, autoplaying(5)));
   game.run({"wait-for-scene battle 5"});
@@ -82,7 +99,9 @@ TEST(Autoplay, WithoutBloodItNeverOpensTheBloodShortagePanel) {
 }
 
 TEST(Autoplay, AScriptJoystickHasTheControlsToItself) {
-  Scenario game(autoplaying());
+  // Without blood the player never attacks, so the hero is free to walk
+  // whenever the script takes the stick.
+  Scenario game(withStore({{"currentBlood", 0}}, autoplaying()));
   game.run({"wait-for-scene battle 5", "wait 3"});
   const engine::Vec2 before = HelloWorld::single->hero->getPosition();
   // Straight right for 2 s: the player lets go first and keeps off the
