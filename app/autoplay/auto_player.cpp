@@ -105,6 +105,12 @@ void AutoPlayer::beforeFrame() {
     if (engine::Node* button = runner::findFrontMostByTag(scene, kAttackButtonTag))
       tap(kAttackTouchId, runner::worldCentreOf(*button), lastAttackSeconds_, kTapIntervalSeconds);
   }
+  if (intent.tapPanel) {
+    engine::Node* panel = runner::findFrontMostByTag(world, intent.tapPanel->tag);
+    if (engine::Node* button =
+            panel ? runner::findFrontMostByName(panel, intent.tapPanel->button) : nullptr)
+      tap(kPanelTouchId, runner::worldCentreOf(*button), lastPanelSeconds_, kPanelIntervalSeconds);
+  }
   if (intent.pressSkill) {
     if (engine::Node* button = runner::findFrontMostByName(world->uiBar.get(), kSkillButtonName))
       tap(kSkillTouchId, runner::worldCentreOf(*button), lastSkillSeconds_, kTapIntervalSeconds);

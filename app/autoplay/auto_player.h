@@ -31,6 +31,7 @@ class AutoPlayer {
   static constexpr int kAttackTouchId = 21;
   static constexpr int kSkillTouchId = 22;
   static constexpr int kStartTouchId = 23;
+  static constexpr int kPanelTouchId = 24;
   /// How far from its centre the joystick is pushed, in points (inside its
   /// 110-point radius).
   static constexpr float kStickReachPoints = 100.0f;
@@ -38,6 +39,8 @@ class AutoPlayer {
   static constexpr double kTapIntervalSeconds = 0.1;
   /// The shortest time between two taps of the title's start button.
   static constexpr double kStartIntervalSeconds = 1.0;
+  /// The shortest time between two taps on a panel: it has to go first.
+  static constexpr double kPanelIntervalSeconds = 0.5;
   /// How long the title shows before the player presses its start button.
   static constexpr double kTitleLookSeconds = 1.0;
 
@@ -73,6 +76,7 @@ class AutoPlayer {
   double lastAttackSeconds_ = -1e9;
   double lastSkillSeconds_ = -1e9;
   double lastStartSeconds_ = -1e9;
+  double lastPanelSeconds_ = -1e9;
   std::optional<double> titleSinceSeconds_;  // since when the title runs
 };
 

@@ -1,6 +1,7 @@
 #include "app/autoplay/battle_intent.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/director.h"
 #include "game/actors/actor_animation_names.h"
@@ -30,11 +31,25 @@ constexpr std::int64_t kComboWindowMilliseconds = 499;
 constexpr float kBulletFlightPoints = 300.0f;
 constexpr int kBulletStops = 6;
 
-bool panelOpen(const HelloWorld& world) {
+constexpr int kCoinShortageTag = 134;
+constexpr int kBloodShortageTag = 135;
+constexpr std::int64_t kRefillPrice = 100;
+
+// The panel in front (the last child at z-order 2 draws on top), or null.
+const engine::Node* frontPanel(const HelloWorld& world) {
+  const engine::Node* front = nullptr;
   for (const engine::Node* child : world.getChildren()) {
-    if (child->getLocalZOrder() == kPanelZOrder) return true;
+    if (child->getLocalZOrder() == kPanelZOrder) front = child;
   }
-  return false;
+  return front;
+}
+
+std::optional<PanelTap> answerPanel(const HelloWorld& world, const engine::Node& panel) {
+  if (panel.getTag() == kBloodShortageTag)
+    return PanelTap{kBloodShortageTag,
+                    world.player.coinsNumber >= kRefillPrice ? "Button_5" : "Button_6"};
+  if (panel.getTag() == kCoinShortageTag) return PanelTap{kCoinShortageTag, "Button_5"};
+  return std::nullopt;
 }
 
 bool alive(const GEnemy& enemy) {
@@ -57,6 +72,10 @@ const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 fro
 }
 
 }  // namespace
+
+bool PanelTap::operator==(const PanelTap& o) const {
+  return tag == o.tag && std::string_view(button) == o.button;
+}
 
 Wander::Wander(std::uint64_t seed) : state_(seed * 2862933555777941757ull + 3037000493ull) {}
 
@@ -123,7 +142,11 @@ bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy) {
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
                           double nowSeconds) {
   BattleIntent intent;
-  if (!world.hero || panelOpen(world)) return intent;
+  if (!world.hero) return intent;
+  if (const engine::Node* panel = frontPanel(world)) {
+    intent.tapPanel = answerPanel(world, *panel);
+    return intent;
+  }
   const Hero& hero = *world.hero;
   const engine::Vec2 at = hero.getPosition();
   const Player& player = world.player;

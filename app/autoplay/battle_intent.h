@@ -14,6 +14,15 @@ namespace autoplay {
 /// What the automatic player wants of the battle's controls now: where to
 /// hold the joystick, and which buttons to press. It is realised by touches
 /// (AutoPlayer); deciding changes nothing of the game.
+struct PanelTap {
+  /// The panel's tag (a child of the battle scene at z-order 2).
+  int tag = 0;
+  /// The name of the button inside it.
+  const char* button = "";
+
+  bool operator==(const PanelTap& o) const;
+};
+
 struct BattleIntent {
   /// Hold the joystick pushed at this angle (degrees, counter-clockwise from
   /// +x); nullopt lets it go.
@@ -22,6 +31,8 @@ struct BattleIntent {
   bool pressAttack = false;
   /// Press the HUD's skill button.
   bool pressSkill = false;
+  /// Press a button of the panel in front.
+  std::optional<PanelTap> tapPanel;
 
   bool operator==(const BattleIntent&) const = default;
 };
@@ -57,7 +68,11 @@ inline constexpr float kSkillRangePoints = 250.0f;
 inline constexpr float kStandOnPoints = 24.0f;
 
 /// The player's choice in `world`, in this order: with a panel open (a child
-/// at z-order 2) it lets everything go; with full mana and an enemy within
+/// at z-order 2) it lets the controls go and answers the front-most panel if
+/// it is one of the two shortages: the blood-shortage panel (135) with its
+/// refill ("Button_5") when 100 coins pay for it, else with its cancel
+/// ("Button_6"); the coin-shortage panel (134) with its cancel ("Button_5");
+/// any other panel is left to whoever opened it. With full mana and an enemy within
 /// kSkillRangePoints it presses the skill; a living kind-16 creature in sight
 /// is walked onto (contact collects it); else the nearest living enemy in
 /// sight is walked towards, and once `reaches` says an attack would hit it

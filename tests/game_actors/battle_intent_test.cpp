@@ -166,10 +166,37 @@ TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
   }
 }
 
-TEST_F(BattleIntentTest, AnOpenPanelStopsEverything) {
-  battle.world().addChild(engine::Node::create(), 2, 135);
-  Case c{"a panel", {{3, {100, 0}}}, RIGHT, true, 1000, 1000, std::nullopt};
-  EXPECT_EQ(decide(c), BattleIntent{});
+TEST(BattleIntentPanels, WithAPanelOpenItLetsGoAndAnswersOnlyTheShortages) {
+  autoplay::Wander wander{1};
+  struct PanelCase {
+    const char* what;
+    std::vector<int> tags;  // added in this order, the last in front
+    std::int64_t coins;
+    std::optional<autoplay::PanelTap> tap;
+  };
+  const PanelCase cases[] = {
+      {"refills the blood when 100 coins pay for it", {135}, 100, {{135, "Button_5"}}},
+      {"cancels the refill with 99", {135}, 99, {{135, "Button_6"}}},
+      {"cancels the coin shortage", {134}, 500, {{134, "Button_5"}}},
+      {"answers the panel in front", {135, 134}, 500, {{134, "Button_5"}}},
+      {"leaves the pause menu to whoever opened it", {130}, 500, std::nullopt},
+  };
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestBattle fresh{false, 0};
+    HelloWorld& world = fresh.world();
+    for (const int tag : c.tags) world.addChild(engine::Node::create(), 2, tag);
+    world.player.coinsNumber = c.coins;
+    // Full mana and an enemy in reach: without the panel it would press both.
+    world.player.currentMana = world.player.maxMana;
+    auto enemy = GEnemy::create(3);
+    enemy->setPosition(world.hero->getPosition() + engine::Vec2(100.0f, 0.0f));
+    world.enemyVect.pushBack(enemy);
+    world.hero->dir = RIGHT;
+    BattleIntent expected;
+    expected.tapPanel = c.tap;
+    EXPECT_EQ(autoplay::decideBattle(world, within150, wander, 0.0), expected);
+  }
 }
 
 // Collision data of a few points: every hero's normal attack at combo step s

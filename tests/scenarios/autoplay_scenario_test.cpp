@@ -6,6 +6,9 @@
 #include <string>
 
 #include "app/headless/headless_runner.h"
+#include "engine/core/director.h"
+#include "engine/core/layer.h"
+#include "engine/ui/button.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
 #include "tests/scenarios/scenario.h"
@@ -96,6 +99,34 @@ TEST(Autoplay, WithoutBloodItNeverOpensTheBloodShortagePanel) {
   }
   // It walked about all the same.
   EXPECT_NE(HelloWorld::single->hero->getPosition(), engine::Vec2(480.0f, 270.0f));
+}
+
+TEST(Autoplay, AnswersTheBloodShortagePanelByTappingItsButton) {
+  Scenario game(withStore({{"currentBlood", 0}}, autoplaying()));
+  game.run({"wait-for-scene battle 5"});
+  // A blood-shortage panel as the attack button opens it: the game paused,
+  // the panel at z-order 2 with tag 135, its refill button "Button_5".
+  HelloWorld& world = *HelloWorld::single;
+  engine::Director::getInstance()->pause();
+  auto panel = engine::Layer::create();
+  auto refill = engine::ui::Button::create();
+  refill->setName("Button_5");
+  refill->setContentSize(engine::Size(120.0f, 60.0f));
+  refill->setPosition(engine::Vec2(480.0f, 270.0f));
+  int taps = 0;
+  refill->addTouchEventListener([&taps](engine::Ref*, engine::ui::Widget::TouchEventType kind) {
+    if (kind != engine::ui::Widget::TouchEventType::ENDED) return;
+    ++taps;
+    HelloWorld::single->removeChildByTag(135);
+    engine::Director::getInstance()->resume();
+  });
+  panel->addChild(refill);
+  world.addChild(panel, 2, 135);
+
+  game.run({"wait 2"});
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(game.state()["battle"]["panels"].Size(), 0u);
+  EXPECT_FALSE(engine::Director::getInstance()->isPaused());
 }
 
 TEST(Autoplay, AScriptJoystickHasTheControlsToItself) {
