@@ -1,6 +1,5 @@
 #include "app/autoplay/battle_intent.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "engine/core/director.h"
