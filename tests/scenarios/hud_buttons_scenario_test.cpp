@@ -101,14 +101,15 @@ TEST(HudScenario, ARefusedSwitchOnlyClicks) {
                              {"areHeroUnlock3", c.busy}}));
     enterBattle(game);
     HelloWorld::single->canSwitchHero = !c.busy;
-    const rapidjson::Document before = game.state();
-    game.run({std::string("tap ") + kNext, std::string("tap ") + kPrevious});
-    const rapidjson::Document after = game.state();
-    EXPECT_EQ(after["battle"]["currentHeroId"].GetInt(), 1);
-    EXPECT_EQ(after["battle"]["hero"]["kind"].GetInt(), 1);
-    EXPECT_EQ(after["store"]["heroID"].GetInt(), 1);
-    EXPECT_EQ(effectsSince(before, after),
-              (std::vector<std::string>{"music/sound/button.wav", "music/sound/button.wav"}));
+    for (const char* button : {kNext, kPrevious}) {
+      const rapidjson::Document before = game.state();
+      game.run({std::string("tap ") + button});
+      const rapidjson::Document after = game.state();
+      EXPECT_EQ(after["battle"]["currentHeroId"].GetInt(), 1) << button;
+      EXPECT_EQ(after["battle"]["hero"]["kind"].GetInt(), 1) << button;
+      EXPECT_EQ(after["store"]["heroID"].GetInt(), 1) << button;
+      EXPECT_EQ(effectsSince(before, after), std::vector<std::string>{"music/sound/button.wav"});
+    }
   }
 }
 
