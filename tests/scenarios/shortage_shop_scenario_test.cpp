@@ -130,22 +130,25 @@ TEST(CoinShopScenario, CloseResumesOnlyWithNoMapOrUpgradePanelBeneath) {
 // Each purchase button asks the host for its own purchase and nothing more;
 // without a host activity it only clicks.
 TEST(CoinShopScenario, EachPurchaseButtonAsksTheHostForItsPurchase) {
-  Scenario game;
-  enterBattle(game);
-  game.run({"tap Button_5"});
-  for (int i = 0; i < 13; ++i) {
-    const std::string button(PayLayer::kBuyButtons[i]);
-    SCOPED_TRACE(button);
-    const rapidjson::Document before = game.state();
-    game.run({"tap 137/" + button});
-    const rapidjson::Document after = game.state();
-    EXPECT_EQ(hostCallsSince(before, after),
-              (std::vector<std::string>{"getInstance", "pay" + std::to_string(i + 1)}));
-    EXPECT_EQ(panels(after), std::vector<int>{137});
-    EXPECT_TRUE(gamePaused(after));
-    EXPECT_EQ(coins(after), 500);
+  {
+    Scenario game;
+    enterBattle(game);
+    game.run({"tap Button_5"});
+    for (int i = 0; i < 13; ++i) {
+      const std::string button(PayLayer::kBuyButtons[i]);
+      SCOPED_TRACE(button);
+      const rapidjson::Document before = game.state();
+      game.run({"tap 137/" + button});
+      const rapidjson::Document after = game.state();
+      EXPECT_EQ(hostCallsSince(before, after),
+                (std::vector<std::string>{"getInstance", "pay" + std::to_string(i + 1)}));
+      EXPECT_EQ(panels(after), std::vector<int>{137});
+      EXPECT_TRUE(gamePaused(after));
+      EXPECT_EQ(coins(after), 500);
+    }
   }
 
+  // One run at a time: the first has ended.
   runner::RunnerOptions options;
   options.hostNullInstance = true;
   Scenario hostless(options);
