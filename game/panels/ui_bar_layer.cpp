@@ -33,15 +33,10 @@ std::string portraitFrame(int heroNumber) {
 // A long count would run under the add-coins button: the counter is drawn
 // smaller instead, never cut, so that any count stays whole and readable.
 void fitCoinsLabel(engine::ui::TextAtlas& label, const Button* addCoins) {
-  if (!addCoins) return;
+  if (!addCoins || label.getParent() != addCoins->getParent()) return;
   constexpr float kGapPoints = 4;
-  const float labelLeft = label.getPositionX() - label.getAnchorPoint().x *
-                                                     label.getContentSize().width *
-                                                     label.getScaleX();
-  const float buttonLeft = addCoins->getPositionX() - addCoins->getAnchorPoint().x *
-                                                          addCoins->getContentSize().width *
-                                                          addCoins->getScaleX();
-  const float room = buttonLeft - labelLeft - kGapPoints;
+  const float room =
+      addCoins->getBoundingBox().getMinX() - label.getBoundingBox().getMinX() - kGapPoints;
   if (room > 0) label.setMaxWidth(room);
 }
 

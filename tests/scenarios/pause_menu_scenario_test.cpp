@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/platform/settings_store.h"
 #include "tests/scenarios/panel_scenario.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -109,6 +111,35 @@ TEST(PauseMenuScenario, QuitSavesTheRecordAndAsksTheHostToLeave) {
     EXPECT_EQ(panels(after), std::vector<int>{130});
     EXPECT_TRUE(gamePaused(after));
   }
+}
+
+// A menu whose layout cannot be read is not opened, and the game is not
+// paused behind nothing: a pause with no menu would never end.
+TEST(PauseMenuScenario, AMenuThatCannotBeBuiltLeavesThePlayRunning) {
+  namespace fs = std::filesystem;
+  TempFolder assets;
+  for (const auto& entry : fs::directory_iterator(GAME_ASSET_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "ui") fs::create_directory_symlink(entry.path(), assets.file(name));
+  }
+  fs::create_directories(assets.file("ui"));
+  for (const auto& entry : fs::directory_iterator(fs::path(GAME_ASSET_DIR) / "ui")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "caidan") continue;
+    if (entry.is_directory())
+      fs::create_directory_symlink(entry.path(), assets.file("ui/" + name));
+    else
+      fs::create_symlink(entry.path(), assets.file("ui/" + name));
+  }
+  runner::RunnerOptions options;
+  options.assetDir = assets.path().string();
+  Scenario game(options);
+  enterBattle(game);
+  ::testing::internal::CaptureStderr();
+  game.run({"tap Button_12"});
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("caidan"), std::string::npos);
+  EXPECT_TRUE(panels(game.state()).empty());
+  EXPECT_FALSE(gamePaused(game.state()));
 }
 
 }  // namespace
