@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/action_callback.h"
 #include "engine/core/action_move.h"
@@ -190,9 +191,8 @@ void GEnemy::death() {
   // Set on the cached animation, so every die animation plays at this pace.
   if (animation) animation->setDelayPerUnit(kDieFrameDelaySeconds);
   applyMirror();
-  engine::RefPtr<engine::FiniteTimeAction> dying;
-  if (animation) dying = engine::Animate::create(animation);
-  // The coin drop (createCoins with coinValue) follows the animation in this
-  // sequence once coins exist.
-  runAction(engine::Sequence::create({dying}));
+  std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps;
+  if (animation) steps.push_back(engine::Animate::create(animation));
+  steps.push_back(engine::CallFunc::create([this] { createCoins(coinValue); }));
+  runAction(engine::Sequence::create(std::move(steps)));
 }

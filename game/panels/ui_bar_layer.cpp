@@ -159,5 +159,11 @@ void UIBarLayer::pauseButtonCallBack(engine::Ref*, Widget::TouchEventType type) 
   openPanel(menu, kSettingMenuTag);
 }
 
-// The skill comes with combat; until then its button does nothing.
-void UIBarLayer::skillAttackButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
+void UIBarLayer::skillAttackButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  HelloWorld* battle = HelloWorld::single;
+  if (!battle) return;
+  // Only a full bar allows the skill, whatever look the button shows; the
+  // press itself makes no sound.
+  if (battle->player.currentMana == battle->player.maxMana) battle->heroSkillAttackCallback();
+}

@@ -6,20 +6,19 @@
 #include <string>
 
 #include "engine/platform/settings_store.h"
-#include "game/panels/panel_support.h"
 #include "game/panels/pay_layer.h"
-#include "game/panels/physical_shortage_layer.h"
 #include "tests/scenarios/panel_scenario.h"
 
 namespace {
 
 using namespace panel_scenario;
 
-// What a normal attack does with no blood left: pause, then the panel.
+// The attack button with no blood left: the game pauses under the panel.
 void openBloodShortage(Scenario& game) {
-  pauseGameLoop();
-  openPanel(PhysicalShortageLayer::create(), 135);
-  game.frames(1);
+  game.run({"tap-tag 112"});
+  const rapidjson::Document state = game.state();
+  EXPECT_EQ(panels(state), std::vector<int>{135});
+  EXPECT_TRUE(gamePaused(state));
 }
 
 TEST(ShortageScenario, ARefillAtItsPriceAndOneCoinBelow) {
@@ -56,6 +55,8 @@ TEST(ShortageScenario, ARefillAtItsPriceAndOneCoinBelow) {
       EXPECT_TRUE(panels(game.state()).empty());
       EXPECT_FALSE(gamePaused(game.state()));
       EXPECT_EQ(game.state()["battle"]["player"]["currentBlood"].GetInt(), c.blood);
+      // The next attack offers the refill again.
+      openBloodShortage(game);
     }
   }
 }
