@@ -221,9 +221,10 @@ TEST(HitResolution, KnocksBackAlongTheHerosFacingOrStraightAwayFromTheHero) {
 TEST(HitResolution, EnemiesKilledByOneHitFall002SecondsApartAndGo18SecondsLater) {
   CombatBattle b;
   HelloWorld& w = b.world();
-  GEnemy* enemies[3] = {b.placeEnemy(3, kHeroStart + Vec2(100, 0)),
-                        b.placeEnemy(3, kHeroStart + Vec2(0, 100)),
-                        b.placeEnemy(3, kHeroStart + Vec2(-100, 0))};
+  // Held here: the battle lets go of each enemy as its body goes.
+  const engine::RefPtr<GEnemy> enemies[3] = {b.placeEnemy(3, kHeroStart + Vec2(100, 0)),
+                                             b.placeEnemy(3, kHeroStart + Vec2(0, 100)),
+                                             b.placeEnemy(3, kHeroStart + Vec2(-100, 0))};
   const std::uint64_t start = frameNow();
   w.heroNormalAttackCollision(kHeroStart);
   EXPECT_TRUE(w.enemyVect.empty());
@@ -255,7 +256,8 @@ TEST(HitResolution, AKindFifteenKillDropsItsCoinsThoughItsDyingEndsAsItsBodyGoes
   HelloWorld& w = b.world();
   w.player.currentMana = 0;
   b.hero().attack = 5000;
-  GEnemy* boss = b.placeEnemy(15, kHeroStart + Vec2(100, 0));
+  // Held here: the battle lets go of it as its body goes.
+  const engine::RefPtr<GEnemy> boss(b.placeEnemy(15, kHeroStart + Vec2(100, 0)));
   const std::int64_t coins = w.player.coinsNumber;
   w.heroNormalAttackCollision(kHeroStart);
   ASSERT_EQ(boss->getState(), DEAD);
