@@ -143,14 +143,16 @@ void GEnemy::injured() {
   // 0.4 s would stop it just before its last frame of movement.
   moveBack();
   if (enemyStrikesBack(kind)) {
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kRecoilBeforeStrikeSeconds),
-        engine::CallFunc::create([this] { injuredChangeToAttack(); }),
-        engine::DelayTime::create(enemyStrikeTestDelaySeconds(kind)),
-        // The strike's hit test on the hero (the battle scene's enemy-attack
-        // test with this enemy) joins the sequence here once enemy strikes exist.
-        engine::DelayTime::create(kAfterStrikeTestSeconds),
-        engine::CallFunc::create([this] { injuredChangeToWalk(); })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kRecoilBeforeStrikeSeconds),
+                                 engine::CallFunc::create([this] { injuredChangeToAttack(); }),
+                                 engine::DelayTime::create(enemyStrikeTestDelaySeconds(kind)),
+                                 engine::CallFunc::create([this] {
+                                   if (HelloWorld::single)
+                                     HelloWorld::single->enemyAttackCollision(this);
+                                 }),
+                                 engine::DelayTime::create(kAfterStrikeTestSeconds),
+                                 engine::CallFunc::create([this] { injuredChangeToWalk(); })));
     return;
   }
   runAction(engine::Sequence::create(engine::DelayTime::create(kRecoilSeconds),

@@ -143,13 +143,13 @@ TEST(HitResolution, TestsOnlyLiveEnemiesWithin300PointsThatAreNeitherStrikingNor
   HitTestLog log(w);
   b.hero().attack = 150;
   // Each stands where the 700-point attack square overlaps its body.
-  GEnemy* atReach = b.placeEnemy(3, kHeroStart + Vec2(300.0f, 0.0f));
-  GEnemy* beyond = b.placeEnemy(3, kHeroStart + Vec2(0.0f, -300.5f));
-  GEnemy* recoiling = b.placeEnemy(1, kHeroStart + Vec2(100.0f, 0.0f));
+  const engine::RefPtr<GEnemy> atReach = b.placeEnemy(3, kHeroStart + Vec2(300.0f, 0.0f));
+  const engine::RefPtr<GEnemy> beyond = b.placeEnemy(3, kHeroStart + Vec2(0.0f, -300.5f));
+  const engine::RefPtr<GEnemy> recoiling = b.placeEnemy(1, kHeroStart + Vec2(100.0f, 0.0f));
   recoiling->setState(INJURED);
-  GEnemy* striking = b.placeEnemy(2, kHeroStart + Vec2(-100.0f, 0.0f));
+  const engine::RefPtr<GEnemy> striking = b.placeEnemy(2, kHeroStart + Vec2(-100.0f, 0.0f));
   striking->setState(ATTACK);
-  GEnemy* walking = b.placeEnemy(1, kHeroStart + Vec2(0.0f, 100.0f));
+  const engine::RefPtr<GEnemy> walking = b.placeEnemy(1, kHeroStart + Vec2(0.0f, 100.0f));
 
   w.heroNormalAttackCollision(kHeroStart);
 
@@ -202,7 +202,7 @@ TEST(HitResolution, KnocksBackAlongTheHerosFacingOrStraightAwayFromTheHero) {
     b.hero().dir = RIGHT;
     b.hero().moveVec = Vec2(1.0f, 0.0f);
     // Kind 13 survives every hit here (2800 blood).
-    GEnemy* enemy = b.placeEnemy(13, kHeroStart + c.enemyAt);
+    const engine::RefPtr<GEnemy> enemy = b.placeEnemy(13, kHeroStart + c.enemyAt);
     if (c.skill) {
       b.world().skillAttackCollision(kHeroStart);
       EXPECT_EQ(enemy->blood, 2800 - 1000) << c.what;
@@ -221,7 +221,6 @@ TEST(HitResolution, KnocksBackAlongTheHerosFacingOrStraightAwayFromTheHero) {
 TEST(HitResolution, EnemiesKilledByOneHitFall002SecondsApartAndGo18SecondsLater) {
   CombatBattle b;
   HelloWorld& w = b.world();
-  // Held here: the battle lets go of each enemy as its body goes.
   const engine::RefPtr<GEnemy> enemies[3] = {b.placeEnemy(3, kHeroStart + Vec2(100, 0)),
                                              b.placeEnemy(3, kHeroStart + Vec2(0, 100)),
                                              b.placeEnemy(3, kHeroStart + Vec2(-100, 0))};
@@ -256,8 +255,7 @@ TEST(HitResolution, AKindFifteenKillDropsItsCoinsThoughItsDyingEndsAsItsBodyGoes
   HelloWorld& w = b.world();
   w.player.currentMana = 0;
   b.hero().attack = 5000;
-  // Held here: the battle lets go of it as its body goes.
-  const engine::RefPtr<GEnemy> boss(b.placeEnemy(15, kHeroStart + Vec2(100, 0)));
+  const engine::RefPtr<GEnemy> boss = b.placeEnemy(15, kHeroStart + Vec2(100, 0));
   const std::int64_t coins = w.player.coinsNumber;
   w.heroNormalAttackCollision(kHeroStart);
   ASSERT_EQ(boss->getState(), DEAD);
@@ -378,7 +376,7 @@ TEST(HeroRanged, HeroTwosBulletCarriesTheHitAlongItsFlightAndIsGoneAfterHalfASec
   b.hero().moveVec = Vec2(-1.0f, 0.0f);
   // 500 points left of the hero: out of reach of a hit at the hero itself,
   // within 300 of the bullet from 0.4 s on (bullet at x 240).
-  GEnemy* target = b.placeEnemy(13, kHeroStart + Vec2(-500, 0));
+  const engine::RefPtr<GEnemy> target = b.placeEnemy(13, kHeroStart + Vec2(-500, 0));
   w.heroNormalAttackCallback();
   // Fired by the attack's first step, a frame after the press.
   b.harness().runFrames(1);

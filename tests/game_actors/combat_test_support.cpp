@@ -112,7 +112,7 @@ CombatBattle::~CombatBattle() {
   clearCollisionFileCache();
 }
 
-GEnemy* CombatBattle::placeEnemy(int kind, engine::Vec2 position) {
+engine::RefPtr<GEnemy> CombatBattle::placeEnemy(int kind, engine::Vec2 position) {
   HelloWorld& w = world();
   engine::RefPtr<GEnemy> enemy = GEnemy::create(kind);
   w.tileMap->addChild(enemy);
@@ -124,7 +124,7 @@ GEnemy* CombatBattle::placeEnemy(int kind, engine::Vec2 position) {
     w.enemyVect.pushBack(enemy);
   }
   w.enemyCounts[kind - 1] += 1;
-  return enemy.get();
+  return enemy;
 }
 
 int CombatBattle::storedInteger(const char* key) {

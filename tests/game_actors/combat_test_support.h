@@ -42,8 +42,9 @@ class CombatBattle {
   void run(double seconds) { battle.harness.runSeconds(seconds); }
 
   /// An enemy of `kind` standing still at `position` (map coordinates),
-  /// in the battle's list and counts as the spawner would have put it.
-  GEnemy* placeEnemy(int kind, engine::Vec2 position);
+  /// in the battle's list and counts as the spawner would have put it. Held
+  /// by the caller too, so that it can be looked at after its removal.
+  engine::RefPtr<GEnemy> placeEnemy(int kind, engine::Vec2 position);
   /// The integer stored under `key` now (−12345 when absent).
   static int storedInteger(const char* key);
 
