@@ -162,9 +162,12 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
     return intent;
   }
 
-  // Without blood there is nothing to fight with: the player walks about
-  // (and picks up the kind-16 creature, which needs no blood) instead.
-  if (!foe || player.currentBlood <= 0) {
+  // Without blood a press opens the blood-shortage panel, which the player
+  // answers with the refill; without the coins for that there is nothing to
+  // fight with, and it walks about (and picks up the kind-16 creature, which
+  // needs no blood) instead.
+  const bool canFight = player.currentBlood > 0 || player.coinsNumber >= kRefillPrice;
+  if (!foe || !canFight) {
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;
   }

@@ -77,8 +77,11 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// is walked onto (contact collects it); else the nearest living enemy in
 /// sight is walked towards, and once `reaches` says an attack would hit it
 /// and the hero faces it, the hero stops and presses attack while the button
-/// is accepted; with nothing in sight, or with no blood left (a blood-less
-/// press would open the blood-shortage panel and pause the game), it wanders.
+/// is accepted. Without blood that press opens the blood-shortage panel,
+/// answered as above; so with no blood and fewer than 100 coins (the panel
+/// could only be cancelled, and the game would pause for nothing) it
+/// presses nothing. With nothing in sight, or nothing to fight with, it
+/// wanders.
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
                           double nowSeconds);
 

@@ -43,6 +43,7 @@ struct Case {
   bool wanders = false;
   bool attack = false;
   bool skill = false;
+  std::int64_t coins = 500;
 };
 
 class BattleIntentTest : public ::testing::Test {
@@ -61,6 +62,7 @@ class BattleIntentTest : public ::testing::Test {
     world.canAttack = c.canAttack;
     world.player.currentBlood = c.blood;
     world.player.currentMana = c.mana;
+    world.player.coinsNumber = c.coins;
     return autoplay::decideBattle(world, within150, wander, 0.0);
   }
 
@@ -111,14 +113,28 @@ TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
        std::nullopt,
        false,
        true},
-      {"without blood never presses: it wanders",
+      {"without blood and the refill's 100 coins it never presses: it wanders",
        {{3, {100, 0}}},
        RIGHT,
        true,
        0,
        0,
        std::nullopt,
-       true},
+       true,
+       false,
+       false,
+       99},
+      {"without blood but with 100 coins it presses: the refill pays",
+       {{3, {100, 0}}},
+       RIGHT,
+       true,
+       -30,
+       0,
+       std::nullopt,
+       false,
+       true,
+       false,
+       100},
       {"uses the skill at full mana near an enemy",
        {{3, {200, 0}}},
        UP,

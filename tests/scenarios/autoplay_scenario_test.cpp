@@ -88,8 +88,8 @@ TEST(Autoplay, FightsKillsAndCollectsThroughTheButtons) {
   EXPECT_GE(stats["skillsUsed"].GetInt(), 1);
 }
 
-TEST(Autoplay, WithoutBloodItNeverOpensTheBloodShortagePanel) {
-  Scenario game(withStore({{"currentBlood", 0}}, autoplaying(5)));
+TEST(Autoplay, WithoutBloodAndTheRefillsCoinsItNeverOpensTheBloodShortagePanel) {
+  Scenario game(withStore({{"currentBlood", 0}, {"coinsNumber", 99}}, autoplaying(5)));
   game.run({"wait-for-scene battle 5"});
   for (int second = 0; second < 40; ++second) {
     game.run({"wait 1"});
@@ -99,6 +99,22 @@ TEST(Autoplay, WithoutBloodItNeverOpensTheBloodShortagePanel) {
   }
   // It walked about all the same.
   EXPECT_NE(HelloWorld::single->hero->getPosition(), engine::Vec2(480.0f, 270.0f));
+}
+
+TEST(Autoplay, OutOfBloodItBuysTheRefillAndFightsOn) {
+  Scenario game(withStore({{"currentBlood", 0}, {"coinsNumber", 250}}, autoplaying(5)));
+  game.run({"wait-for-scene battle 5"});
+  const HelloWorld& world = *HelloWorld::single;
+  // Within a few seconds an enemy is in reach: the press opens the panel,
+  // the refill is bought, and the fight goes on with the new blood.
+  for (int second = 0; second < 30 && world.stats.bloodSpent == 0; ++second) game.run({"wait 1"});
+  game.run({"wait 1"});
+  EXPECT_GT(world.stats.bloodSpent, 0);
+  EXPECT_EQ(world.player.currentBlood, 1000 - world.stats.bloodSpent);
+  EXPECT_EQ(world.player.coinsNumber, 250 - 100 + world.stats.coinsEarned);
+  rapidjson::Document state = game.state();
+  EXPECT_EQ(state["battle"]["panels"].Size(), 0u);
+  EXPECT_FALSE(state["gamePaused"].GetBool());
 }
 
 TEST(Autoplay, AnswersTheBloodShortagePanelByTappingItsButton) {
@@ -130,9 +146,9 @@ TEST(Autoplay, AnswersTheBloodShortagePanelByTappingItsButton) {
 }
 
 TEST(Autoplay, AScriptJoystickHasTheControlsToItself) {
-  // Without blood the player never attacks, so the hero is free to walk
-  // whenever the script takes the stick.
-  Scenario game(withStore({{"currentBlood", 0}}, autoplaying()));
+  // Without blood or the coins for a refill the player never attacks, so
+  // the hero is free to walk whenever the script takes the stick.
+  Scenario game(withStore({{"currentBlood", 0}, {"coinsNumber", 99}}, autoplaying()));
   game.run({"wait-for-scene battle 5", "wait 3"});
   const engine::Vec2 before = HelloWorld::single->hero->getPosition();
   // Straight right for 2 s: the player lets go first and keeps off the
