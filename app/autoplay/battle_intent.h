@@ -42,9 +42,9 @@ struct BattleIntent {
 using ReachTest = std::function<bool(const HelloWorld& world, const GEnemy& enemy)>;
 
 /// The player's aimless walk when nothing is in sight: a heading held for a
-/// while, then another, drawn from a generator of its own (the game's
-/// lrand48 is left alone, so an automatic run draws the same enemies as the
-/// game alone would). Near the field's edge it heads back inland.
+/// while, then another, drawn from a generator of its own: the player takes
+/// nothing from the game's lrand48, whose draws stay the game's alone. Near
+/// the field's edge it heads back inland.
 class Wander {
  public:
   explicit Wander(std::uint64_t seed);
