@@ -4,8 +4,9 @@
 
 namespace {
 
-// The "AUTO" mark: at the bottom, between the joystick and the skill button.
-constexpr engine::Vec2 kMarkOrigin{430.0f, 12.0f};
+// The "AUTO" mark: on the left, under the hero's portrait and above the
+// joystick, where neither the HUD nor the hero (kept at the middle) is.
+constexpr engine::Vec2 kMarkOrigin{24.0f, 392.0f};
 constexpr float kMarkHeight = 22.0f;
 constexpr engine::Color4B kMarkColour{255, 230, 40, 255};
 constexpr float kMarkWidth = 3.0f;

@@ -8,11 +8,9 @@
 
 /// The desktop game's two aids for the person at the keyboard:
 ///
-/// | key | does |
-/// |---|---|
-/// | F1 | shows or hides the collision shapes over the frame (ShapeOverlay) |
-/// | F2 | switches the automatic player on or off; while it plays, "AUTO" shows at the bottom of
-/// the screen |
+/// - F1 shows or hides the collision shapes over the frame (ShapeOverlay);
+/// - F2 switches the automatic player on or off; while it plays, "AUTO"
+///   shows on the left, under the hero's portrait.
 ///
 /// Both start off. Switching the player off lifts its fingers.
 class GamePlayAid final : public desktop::DesktopAid {
