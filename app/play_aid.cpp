@@ -1,5 +1,7 @@
 #include "app/play_aid.h"
 
+#include <utility>
+
 #include "app/overlay/outline_pen.h"
 
 namespace {
@@ -13,7 +15,10 @@ constexpr float kMarkWidth = 3.0f;
 
 }  // namespace
 
-GamePlayAid::GamePlayAid(std::uint64_t seed) : player_(seed) {}
+GamePlayAid::GamePlayAid(std::uint64_t seed)
+    : player_(seed, [this](engine::EventTouch::EventCode code, int id, engine::Vec2 at) {
+        touches_.push_back(desktop::TouchInput{code, engine::TouchPoint{id, at}});
+      }) {}
 
 bool GamePlayAid::keyDown(SDL_Keycode key) {
   if (key == SDLK_F1) {
@@ -29,9 +34,10 @@ bool GamePlayAid::keyDown(SDL_Keycode key) {
   return false;
 }
 
-void GamePlayAid::beforeFrame() {
+desktop::InputCommands GamePlayAid::beforeFrame() {
   if (autoplay_) player_.beforeFrame();
   if (shapes_) overlay_.watch();
+  return std::exchange(touches_, {});
 }
 
 void GamePlayAid::drawOver(engine::DrawList& list) {

@@ -19,13 +19,15 @@ class GamePlayAid final : public desktop::DesktopAid {
   explicit GamePlayAid(std::uint64_t seed);
 
   bool keyDown(SDL_Keycode key) override;
-  void beforeFrame() override;
+  desktop::InputCommands beforeFrame() override;
   void drawOver(engine::DrawList& list) override;
 
   bool autoplayOn() const { return autoplay_; }
   bool shapesOn() const { return shapes_; }
 
  private:
+  // What the player touched since the last frame, handed to the session.
+  desktop::InputCommands touches_;
   autoplay::AutoPlayer player_;
   overlay::ShapeOverlay overlay_;
   bool autoplay_ = false;

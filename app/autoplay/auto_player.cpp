@@ -20,23 +20,30 @@ constexpr const char* kStartButtonName = "Button_2";
 // Moves of the knob smaller than this are not worth an event.
 constexpr float kStickSlackPoints = 0.5f;
 
+using Code = engine::EventTouch::EventCode;
+
 double nowSeconds() {
   return engine::Director::getInstance()->getClock()->now().toSeconds();
 }
 
+void queueOnDirector(Code code, int id, engine::Vec2 at) {
+  engine::Director::getInstance()->queueTouches(code, {engine::TouchPoint{id, at}});
+}
+
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed, ReachTest reaches)
-    : wander_(seed), reaches_(std::move(reaches)) {}
+AutoPlayer::AutoPlayer(std::uint64_t seed, TouchSink touches, ReachTest reaches)
+    : wander_(seed),
+      touches_(touches ? std::move(touches) : TouchSink(queueOnDirector)),
+      reaches_(std::move(reaches)) {}
 
 void AutoPlayer::liftTaps() {
-  engine::Director* director = engine::Director::getInstance();
-  for (const Tap& down : down_) director->queueTouchEnded(down.id, down.at);
+  for (const Tap& down : down_) touches_(Code::Ended, down.id, down.at);
   down_.clear();
 }
 
 void AutoPlayer::releaseStick() {
-  if (stickAt_) engine::Director::getInstance()->queueTouchEnded(kStickTouchId, *stickAt_);
+  if (stickAt_) touches_(Code::Ended, kStickTouchId, *stickAt_);
   stickAt_.reset();
   stickJustDown_ = false;
 }
@@ -50,7 +57,7 @@ void AutoPlayer::tap(int id, engine::Vec2 at, double& lastSeconds, double interv
   const double now = nowSeconds();
   if (now - lastSeconds < intervalSeconds) return;
   lastSeconds = now;
-  engine::Director::getInstance()->queueTouchBegan(id, at);
+  touches_(Code::Began, id, at);
   down_.push_back(Tap{id, at});
 }
 
@@ -64,17 +71,16 @@ void AutoPlayer::steer(const std::optional<float>& degrees, const GRocker* rocke
   if (stickAt_ && !stickJustDown_ && !rocker->isActive) releaseStick();
   const engine::Vec2 centre = rocker->convertToWorldSpace(rocker->centerPoint);
   const engine::Vec2 knob = centre + unitVectorForDegrees(*degrees) * kStickReachPoints;
-  engine::Director* director = engine::Director::getInstance();
   if (!stickAt_) {
     // Down straight at the knob's place: inside the circle, so it takes hold.
-    director->queueTouchBegan(kStickTouchId, knob);
+    touches_(Code::Began, kStickTouchId, knob);
     stickAt_ = knob;
     stickJustDown_ = true;
     return;
   }
   stickJustDown_ = false;
   if (stickAt_->distance(knob) < kStickSlackPoints) return;
-  director->queueTouchMoved(kStickTouchId, knob);
+  touches_(Code::Moved, kStickTouchId, knob);
   stickAt_ = knob;
 }
 

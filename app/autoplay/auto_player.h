@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "app/autoplay/battle_intent.h"
 #include "engine/base/vec2.h"
+#include "engine/core/event.h"
 
 class GRocker;
 
@@ -19,7 +21,8 @@ namespace autoplay {
 /// nothing; only the touches act.
 ///
 /// Call beforeFrame() before each frame: it looks at the running scene and
-/// queues the touches that frame dispatches. A tap is a touch down in one
+/// queues the touches that frame dispatches (or hands them to a sink that
+/// queues them, as the desktop session does with all its input). A tap is a touch down in one
 /// frame and up in the next. With the same seed and the same game, two runs
 /// make the same touches. Main thread only.
 class AutoPlayer {
@@ -44,8 +47,15 @@ class AutoPlayer {
   /// How long the title shows before the player presses its start button.
   static constexpr double kTitleLookSeconds = 1.0;
 
-  /// A player whose wandering is drawn from `seed`, judging reach with `reaches`.
-  explicit AutoPlayer(std::uint64_t seed, ReachTest reaches = attackWouldReach);
+  /// Where the player's touches go: one phase of one touch, in design points.
+  using TouchSink =
+      std::function<void(engine::EventTouch::EventCode code, int id, engine::Vec2 at)>;
+
+  /// A player whose wandering is drawn from `seed`, whose touches go to
+  /// `touches` (empty: straight into the director's input queue) and which
+  /// judges reach with `reaches`.
+  explicit AutoPlayer(std::uint64_t seed, TouchSink touches = {},
+                      ReachTest reaches = attackWouldReach);
 
   /// Queues the touches for the next frame (see the class comment).
   void beforeFrame();
@@ -69,6 +79,7 @@ class AutoPlayer {
   void releaseStick();
 
   Wander wander_;
+  TouchSink touches_;
   ReachTest reaches_;
   std::optional<engine::Vec2> stickAt_;
   bool stickJustDown_ = false;

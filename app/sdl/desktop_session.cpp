@@ -124,7 +124,7 @@ void DesktopSession::pumpEvents() {
 }
 
 void DesktopSession::runFrame() {
-  if (aid_) aid_->beforeFrame();
+  if (aid_) queue(aid_->beforeFrame());
   director_.runFrame();
   window_.presentIfDrawn();
 }

@@ -13,6 +13,7 @@
 #include "engine/core/draw_list.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener_keyboard.h"
+#include "engine/core/event_listener_touch.h"
 #include "engine/core/scene.h"
 #include "engine/testing/engine_harness.h"
 
@@ -25,7 +26,12 @@ class CountingAid final : public desktop::DesktopAid {
     keys.push_back(key);
     return key == SDLK_ESCAPE;
   }
-  void beforeFrame() override { ++framesBefore; }
+  // A touch of its own each frame, which the session hands the game.
+  desktop::InputCommands beforeFrame() override {
+    ++framesBefore;
+    return {desktop::TouchInput{engine::EventTouch::EventCode::Began,
+                                engine::TouchPoint{40 + framesBefore, engine::Vec2(10.0f, 20.0f)}}};
+  }
   void drawOver(engine::DrawList&) override { ++drawn; }
   std::vector<SDL_Keycode> keys;
   int framesBefore = 0;
@@ -53,6 +59,12 @@ TEST(DesktopAid, HearsKeysFirstActsBeforeEachFrameAndDrawsOverIt) {
     released.push_back(static_cast<int>(code));
   };
   harness.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+  std::vector<int> touched;
+  auto touches = engine::EventListenerTouchAllAtOnce::create();
+  touches->onTouchesBegan = [&touched](const std::vector<engine::Touch*>& list, engine::Event*) {
+    for (engine::Touch* t : list) touched.push_back(t->getId());
+  };
+  harness.director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
 
   CountingAid aid;
   {
@@ -61,6 +73,8 @@ TEST(DesktopAid, HearsKeysFirstActsBeforeEachFrameAndDrawsOverIt) {
     session.runFrame();
     EXPECT_EQ(aid.framesBefore, 1);
     EXPECT_EQ(aid.drawn, 1);
+    // Its input reaches the game in the frame it was given for.
+    EXPECT_EQ(touched, std::vector<int>{41});
 
     // Escape is the aid's: the game never hears its Back key. Return is not.
     session.handleEvent(keyDown(SDLK_ESCAPE));
@@ -83,6 +97,7 @@ TEST(DesktopAid, HearsKeysFirstActsBeforeEachFrameAndDrawsOverIt) {
     session.runFrame();
     EXPECT_EQ(aid.framesBefore, 2);
     EXPECT_EQ(aid.drawn, 2);
+    EXPECT_EQ(touched, (std::vector<int>{41, 42}));
   }
   harness.director().setRenderer(nullptr);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
+#include "engine/core/director.h"
 #include "engine/core/draw_list.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
@@ -27,7 +30,11 @@ TEST(PlayAid, F2HandsTheGameToTheAutomaticPlayerAndBack) {
   GamePlayAid aid(1);
   const auto play = [&](double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
-      aid.beforeFrame();
+      // As the desktop session does with everything the aid gives it.
+      for (const desktop::InputCommand& command : aid.beforeFrame()) {
+        const auto& touch = std::get<desktop::TouchInput>(command);
+        engine::Director::getInstance()->queueTouches(touch.code, {touch.point});
+      }
       game.frames(1);
     }
   };
@@ -68,7 +75,7 @@ TEST(PlayAid, F1ShowsTheShapesAndTakesTheirObserverOffAgain) {
   GamePlayAid aid(1);
   ASSERT_TRUE(aid.keyDown(SDLK_F1));
   EXPECT_TRUE(aid.shapesOn());
-  aid.beforeFrame();
+  EXPECT_TRUE(aid.beforeFrame().empty());
   EXPECT_TRUE(HelloWorld::single->hitTestObserver);
   engine::DrawList list;
   aid.drawOver(list);
