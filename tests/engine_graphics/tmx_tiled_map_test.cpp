@@ -61,10 +61,12 @@ TEST_F(TmxTiledMapTest, PlacesTilesRowsFromTheTopAndFlipsThem) {
   EXPECT_FLOAT_EQ(v[0].y, 0);
   EXPECT_FLOAT_EQ(v[5].x, 32);
   EXPECT_FLOAT_EQ(v[5].y, 16);
-  EXPECT_FLOAT_EQ(v[0].u, 1.0f) << "bottom left shows the tile's right edge";
-  EXPECT_FLOAT_EQ(v[1].u, 0.5f);
-  EXPECT_FLOAT_EQ(v[0].v, 1.0f);
-  EXPECT_FLOAT_EQ(v[2].v, 0.0f);
+  // Texels 16..32 of 32 across and 0..16 of 16 down, sampled half a texel
+  // inside the tile's edges (a stretched, filtered field shows no seam).
+  EXPECT_FLOAT_EQ(v[0].u, 31.5f / 32) << "bottom left shows the tile's right edge";
+  EXPECT_FLOAT_EQ(v[1].u, 16.5f / 32);
+  EXPECT_FLOAT_EQ(v[0].v, 15.5f / 16);
+  EXPECT_FLOAT_EQ(v[2].v, 0.5f / 16);
 }
 
 TEST_F(TmxTiledMapTest, DrawsOnlyTheTilesInView) {
