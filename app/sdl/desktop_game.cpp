@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,12 @@ void writeLastFrame(DesktopWindow& window, engine::Director& director, const std
 
 }  // namespace
 
+std::string noDisplayMessage(const std::string& driver) {
+  return "game: no window can be opened here (no display; SDL offers only its \"" + driver +
+         "\" video driver, which shows nothing): play headless with 'game --headless --script "
+         "FILE' (game --help) or 'scripts/play --headless-demo'\n";
+}
+
 int runDesktopGame(const DesktopOptions& options) {
   if (!options.makeApplication) {
     engine::logError("desktop game: no application to run");
@@ -53,19 +60,23 @@ int runDesktopGame(const DesktopOptions& options) {
   engine::SettingsStore::setSharedPath(options.storeFile.empty()
                                            ? engine::SettingsStore::defaultPath(kStoreAppName)
                                            : options.storeFile);
+
+  auto window = DesktopWindow::open(DesktopWindow::Settings{"My Game", options.windowWidth,
+                                                            options.windowHeight, /*hidden=*/true});
+  if (!window) return 1;
+  // Without a display SDL settles for a driver that draws into memory: the
+  // game would run unseen. A driver named on purpose (tests) is left alone.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (const auto driver = window->invisibleVideoDriver(); driver && !(chosen && *chosen)) {
+    std::fprintf(stderr, "%s", noDisplayMessage(*driver).c_str());
+    return 1;
+  }
   if (options.seed) {
     engine::seedRandom(*options.seed);
   } else {
     std::fprintf(stderr, "random seed %ld\n", engine::seedFromTime());
   }
   if (options.sound) engine::AudioEngine::getInstance().setBackend(makeDesktopAudioBackend());
-
-  auto window = DesktopWindow::open(DesktopWindow::Settings{"My Game", options.windowWidth,
-                                                            options.windowHeight, /*hidden=*/true});
-  if (!window) {
-    engine::AudioEngine::getInstance().setBackend(nullptr);
-    return 1;
-  }
 
   // Leaving ends the loop; the session that ends it exists by then.
   DesktopSession* running = nullptr;

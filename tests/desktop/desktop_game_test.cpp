@@ -1,9 +1,14 @@
 #include "app/sdl/desktop_game.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -101,6 +106,58 @@ TEST(DesktopGameTest, WithoutAnApplicationOrALaunchThereIsNothingToRun) {
   options.storeFile = "unused.store";
   err = desktop_test::stderrOf([&] { EXPECT_EQ(desktop::runDesktopGame(options), 1); });
   EXPECT_NE(err.find("did not launch"), std::string::npos) << err;
+  engine::SettingsStore::resetSharedInstance();
+  engine::FileUtils::resetInstance();
+}
+
+// Unsets environment variables for as long as it lives, then puts them back.
+class WithoutEnvironment {
+ public:
+  explicit WithoutEnvironment(std::vector<std::string> names) : names_(std::move(names)) {
+    for (const std::string& name : names_) {
+      const char* value = std::getenv(name.c_str());
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name.c_str());
+    }
+  }
+  ~WithoutEnvironment() {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (saved_[i]) ::setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(DesktopGameTest, WithoutADisplayItSaysSoInOneLineAndFails) {
+  desktop_test::TempFolder folder;
+  desktop::DesktopOptions options;
+  options.assetDir = folder.path().string();
+  options.storeFile = folder.file("settings.store");
+  options.makeApplication = [] { return std::make_unique<LeavingApplication>(); };
+  options.sound = false;
+  options.seed = 1;
+  options.maxSeconds = 5.0;  // were it to run anyway, not for long
+
+  const WithoutEnvironment noDisplay({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+  // A machine whose console SDL can draw on (KMS) has a display after all.
+  ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  SDL_VideoQuit();
+  if (driver != "offscreen" && driver != "dummy" && driver != "evdev")
+    GTEST_SKIP() << "SDL found the \"" << driver << "\" display here";
+
+  int status = 0;
+  const std::string err =
+      desktop_test::stderrOf([&] { status = desktop::runDesktopGame(options); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(desktop_test::lineCount(err), 1) << err;
+  EXPECT_NE(err.find("no window can be opened"), std::string::npos) << err;
+  EXPECT_NE(err.find("game --headless"), std::string::npos) << err;
+  // It stopped before the game: nothing was saved.
+  EXPECT_FALSE(std::filesystem::exists(options.storeFile));
   engine::SettingsStore::resetSharedInstance();
   engine::FileUtils::resetInstance();
 }
