@@ -129,5 +129,28 @@ TEST_F(TmxTiledMapTest, AMissingTilesetPictureDrawsNothing) {
   EXPECT_TRUE(drawListOf(*bare).empty());
 }
 
+// The map names a tileset shared through its own ".tsx" file in a folder
+// beside the map's, as Tiled writes it; the tileset names its picture.
+TEST_F(TmxTiledMapTest, ATilesetOfItsOwnFileDrawsFromItsPicture) {
+  assets.writePng("tiles/pictures/shared.png", solidImage(32, 16, {200, 0, 0, 255}));
+  assets.writeText("tiles/shared.tsx",
+                   R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="shared" tilewidth="16" tileheight="16" tilecount="2" columns="2">
+ <image source="pictures/shared.png" width="32" height="16"/>
+</tileset>)");
+  std::string text = kMap;
+  const std::size_t from = text.find(" <tileset");
+  const std::size_t to = text.find("</tileset>") + std::string("</tileset>").size();
+  text.replace(from, to - from, R"( <tileset firstgid="1" source="../tiles/shared.tsx"/>)");
+  assets.writeText("map/shared.tmx", text);
+
+  RefPtr<TMXTiledMap> shared = TMXTiledMap::create("map/shared.tmx");
+  ASSERT_TRUE(shared);
+  const DrawList list = drawListOf(*shared);
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.commands()[0].texture,
+            TextureCache::getInstance()->getTextureForKey("tiles/pictures/shared.png"));
+}
+
 }  // namespace
 }  // namespace engine::graphics_test
