@@ -31,9 +31,14 @@ DesktopSession::DesktopSession(DesktopWindow& window, engine::Director& director
   if (engine::RenderView* view = director_.getRenderView()) window_.setTitle(view->getViewName());
   syncFrameSize();
   director_.setRenderer(window_.renderer());
+  // Without controller support the game still plays with keys and touches.
+  controllersInitialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 DesktopSession::~DesktopSession() {
+  for (const auto& [id, controller] : gamepads_) SDL_GameControllerClose(controller);
+  gamepads_.clear();
+  if (controllersInitialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   // The window's renderer must not outlive the window inside the director.
   if (director_.getRenderer() == window_.renderer().get()) director_.setRenderer(nullptr);
 }
@@ -64,6 +69,20 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) {
     if (event.window.windowID == window_.windowId()) windowEvent(event.window);
     return;
+  }
+  if (event.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is the device's index here, its instance id when removed.
+    if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      if (!gamepads_.emplace(id, controller).second) SDL_GameControllerClose(controller);
+    }
+    return;
+  }
+  if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    if (const auto found = gamepads_.find(event.cdevice.which); found != gamepads_.end()) {
+      SDL_GameControllerClose(found->second);
+      gamepads_.erase(found);
+    }
   }
   if (event.type == SDL_QUIT && ++closeRequests_ > 1) {
     requestQuit();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "app/sdl/desktop_window.h"
@@ -30,6 +32,9 @@ namespace desktop {
 ///   leave (it asks the host, whose exit handler calls requestQuit()). A
 ///   scene that ignores the Back key (the title) would keep the window open,
 ///   so a second close request quits at once.
+/// - Game controllers are opened when SDL reports them (those plugged in at
+///   the start, and any plugged in later) and closed when unplugged; their
+///   sticks and buttons go through SdlInput like the keys.
 /// - run() paces Director::runFrame() at the director's frame interval (1/60 s).
 ///
 /// Main thread only.
@@ -60,6 +65,8 @@ class DesktopSession {
   bool quitRequested() const { return quit_; }
   /// Whether the application is in the background (window minimised).
   bool inBackground() const { return background_; }
+  /// Number of game controllers open now.
+  std::size_t gamepadCount() const { return gamepads_.size(); }
 
  private:
   void windowEvent(const SDL_WindowEvent& event);
@@ -71,6 +78,8 @@ class DesktopSession {
   engine::Application* application_;
   SdlInput input_;
   FramePacer pacer_;
+  bool controllersInitialised_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
   int closeRequests_ = 0;
   bool quit_ = false;
   bool background_ = false;
