@@ -4,16 +4,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/headless/run_summary.h"
+#include "app/replay/replay.h"
+#include "app/replay/replay_clocks.h"
 #include "app/headless/scene_query.h"
 #include "app/headless/state_json.h"
 #include "engine/base/clock.h"
@@ -61,15 +65,41 @@ std::string makeTemporaryFolder() {
 
 }  // namespace
 
+struct HeadlessRunner::HeldCompletions {
+  std::mutex mutex;
+  std::deque<std::function<void()>> tasks;
+};
+
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(options)) {
   assert(!runnerExists && "only one headless runner may exist at a time");
   runnerExists = true;
 
   engine::Director* director = engine::Director::getInstance();
   director->reset();
-  clock_ = std::make_shared<engine::VirtualClock>();
-  director->setClock(clock_);
-  const std::function<double()> now = [clock = clock_] { return clock->elapsedSeconds(); };
+  std::function<double()> now;
+  if (const auto& played = options_.replay) {
+    // The recorded run's own beginning: its seed, store and host.
+    options_.seed = played->seed;
+    options_.music = played->hostMusic;
+    options_.presets.clear();
+    for (const auto& [key, value] : played->store) options_.presets.push_back({key, value});
+    std::vector<std::vector<std::int64_t>> readings;
+    readings.reserve(played->frames.size());
+    for (const replay::ReplayFrame& frame : played->frames) readings.push_back(frame.readings);
+    replayClock_ = std::make_shared<replay::ReplayClock>(played->origin, std::move(readings));
+    director->setClock(replayClock_);
+    now = [clock = replayClock_] { return clock->elapsedSeconds(); };
+    held_ = std::make_shared<HeldCompletions>();
+    engine::TextureCache::getInstance()->setCompletionPoster(
+        [held = held_](std::function<void()> task) {
+          std::lock_guard lock(held->mutex);
+          held->tasks.push_back(std::move(task));
+        });
+  } else {
+    clock_ = std::make_shared<engine::VirtualClock>();
+    director->setClock(clock_);
+    now = [clock = clock_] { return clock->elapsedSeconds(); };
+  }
 
   auto audio = std::make_unique<engine::RecordingAudioBackend>(now);
   audio_ = audio.get();
@@ -212,7 +242,82 @@ bool HeadlessRunner::timeIsUp() const {
 }
 
 double HeadlessRunner::timeSeconds() const {
-  return clock_->elapsedSeconds();
+  return replayClock_ ? replayClock_->elapsedSeconds() : clock_->elapsedSeconds();
+}
+
+Outcome HeadlessRunner::playReplay() {
+  assert(replaying() && "no replay to play");
+  engine::Director* director = engine::Director::getInstance();
+  const auto apply = [&](const replay::ReplayEvent& event, int line) -> Outcome {
+    if (const auto* touch = std::get_if<replay::TouchEvent>(&event)) {
+      director->queueTouches(touch->code, touch->points);
+    } else if (const auto* key = std::get_if<replay::KeyEvent>(&event)) {
+      if (key->pressed) {
+        director->queueKeyPressed(key->code);
+      } else {
+        director->queueKeyReleased(key->code);
+      }
+    } else if (const auto* life = std::get_if<replay::LifecycleEvent>(&event)) {
+      if (life->background) {
+        app_->applicationDidEnterBackground();
+      } else {
+        app_->applicationWillEnterForeground();
+      }
+    } else if (const auto* credit = std::get_if<replay::CreditEvent>(&event)) {
+      host().credit(credit->amount);
+    } else {
+      // Every load asked for so far has been decoded and held.
+      engine::TextureCache::getInstance()->waitForAsyncLoads();
+      std::function<void()> task;
+      {
+        std::lock_guard lock(held_->mutex);
+        if (!held_->tasks.empty()) {
+          task = std::move(held_->tasks.front());
+          held_->tasks.pop_front();
+        }
+      }
+      if (!task)
+        return failure(2, 0,
+                       "replay line " + std::to_string(line) +
+                           ": the recording finished a texture load here that this run never "
+                           "asked for: the game has gone another way");
+      director->postToMainThread(std::move(task));
+    }
+    return {};
+  };
+
+  const auto& frames = options_.replay->frames;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const replay::ReplayFrame& frame = frames[i];
+    for (const replay::ReplayEvent& event : frame.events) {
+      if (Outcome applied = apply(event, frame.line); !applied.ok()) return applied;
+    }
+    replayClock_->allowFrame(i);
+    const std::uint64_t before = director->getTotalFrames();
+    runOneFrame();
+    std::string wrong;
+    if (director->getTotalFrames() == before) {
+      wrong = "the game did not run this frame (its frame loop is stopped)";
+    } else if (replayClock_->overdrawn() ||
+               replayClock_->takenInFrame() != replayClock_->recordedInFrame()) {
+      wrong = "the game read the clock " + std::to_string(replayClock_->takenInFrame()) +
+              " times in this frame, the recording " +
+              std::to_string(replayClock_->recordedInFrame());
+    } else if (director->getDeltaTime() != frame.dt) {
+      wrong = "the frame's time step is not the recording's";
+    }
+    if (!wrong.empty())
+      return failure(2, 0,
+                     "replay line " + std::to_string(frame.line) + ": " + wrong +
+                         ": the game has gone another way than the recorded one");
+    if (Outcome series = seriesOutcome(); !series.ok()) return series;
+  }
+  // What came after the last frame (the window minimised as the game left)
+  // changed the state even though no frame ran after it.
+  for (const replay::ReplayEvent& event : options_.replay->trailing) {
+    if (Outcome applied = apply(event, 0); !applied.ok()) return applied;
+  }
+  return {};
 }
 
 std::uint64_t HeadlessRunner::frame() const {
@@ -384,6 +489,21 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   }
   RunnerOptions options = std::move(parsed).value();
   if (options.assetDir.empty()) options.assetDir = defaultAssetDir;
+  if (!options.replayFile.empty()) {
+    engine::Result<std::string> text =
+        engine::readFileToString(options.replayFile, replay::kMaxReplayBytes);
+    if (!text) {
+      std::cerr << "game --headless: replay " << options.replayFile << ": " << text.error() << "\n";
+      return 2;
+    }
+    engine::Result<replay::Replay> played = replay::parseReplay(text.value());
+    if (!played) {
+      std::cerr << "game --headless: replay " << options.replayFile << ": " << played.error()
+                << "\n";
+      return 2;
+    }
+    options.replay = std::make_shared<const replay::Replay>(std::move(played).value());
+  }
 
   // Every line is checked before the game starts, so that a typo at the end
   // of a long script does not waste the run.
@@ -425,6 +545,12 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   if (const Outcome started = runner.seriesOutcome(); !started.ok()) {
     std::cerr << "game --headless: " << started.message << "\n";
     return end(started.status);
+  }
+  if (runner.replaying()) {
+    if (const Outcome played = runner.playReplay(); !played.ok()) {
+      std::cerr << "game --headless: " << played.message << "\n";
+      return end(played.status);
+    }
   }
   for (const auto& [number, command] : commands) {
     if (runner.timeIsUp()) break;

@@ -16,6 +16,10 @@ class Application;
 class Director;
 }  // namespace engine
 
+namespace replay {
+class ReplayRecorder;
+}
+
 namespace desktop {
 
 /// The running desktop game: the window's events turned into the game's
@@ -58,6 +62,25 @@ class DesktopSession {
   /// Pumps, runs and paces frames until requestQuit() or, with `maxSeconds`,
   /// until that much real time has passed.
   void run(std::optional<double> maxSeconds = std::nullopt);
+  /// Whether run() waits between frames to keep the real-time cadence
+  /// (default); without it frames follow each other at once.
+  void setPaced(bool paced) { paced_ = paced; }
+  /// Called at the start of each turn of run(), before the events are
+  /// handled, with the frames run so far; returning false ends run().
+  void setBeforeFrame(std::function<bool(DesktopSession&, std::uint64_t)> hook) {
+    beforeFrame_ = std::move(hook);
+  }
+  /// The window's SDL id (for window events made up by tests).
+  std::uint32_t windowId() const { return window_.windowId(); }
+
+  /// Writes down, from now on, every input the session hands the game, every
+  /// life-cycle change and every frame the game runs (null: nobody). The
+  /// recorder must outlive the session or be taken back first.
+  void setRecorder(replay::ReplayRecorder* recorder) { recorder_ = recorder; }
+  /// Called when F3 goes down (start or stop a replay recording).
+  void setRecordKeyHandler(std::function<void()> handler) { recordKey_ = std::move(handler); }
+  /// Called after every frame the game ran.
+  void setFrameObserver(std::function<void()> observer) { afterFrame_ = std::move(observer); }
 
   /// Ends run() after the frame in progress. Safe to call from a callback
   /// of the game (the host's exit handler) while a frame runs.
@@ -78,6 +101,12 @@ class DesktopSession {
   engine::Application* application_;
   SdlInput input_;
   FramePacer pacer_;
+  replay::ReplayRecorder* recorder_ = nullptr;
+  std::function<bool(DesktopSession&, std::uint64_t)> beforeFrame_;
+  std::uint64_t framesRun_ = 0;
+  bool paced_ = true;
+  std::function<void()> recordKey_;
+  std::function<void()> afterFrame_;
   bool controllersInitialised_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
   int closeRequests_ = 0;
