@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/headless/run_summary.h"
-#include "app/replay/replay.h"
-#include "app/replay/replay_clocks.h"
 #include "app/headless/scene_query.h"
 #include "app/headless/state_json.h"
+#include "app/replay/replay.h"
+#include "app/replay/replay_clocks.h"
 #include "engine/base/clock.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"

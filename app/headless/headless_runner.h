@@ -143,7 +143,7 @@ class HeadlessRunner {
 
   RunnerOptions options_;
   std::string temporaryFolder_;
-  std::shared_ptr<engine::VirtualClock> clock_;        // null while replaying
+  std::shared_ptr<engine::VirtualClock> clock_;       // null while replaying
   std::shared_ptr<replay::ReplayClock> replayClock_;  // null but while replaying
   // Texture completions held back until the frame a replay saw them run in.
   struct HeldCompletions;

@@ -128,9 +128,8 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
     // A replay brings its own seed, store, host and script: the run it plays
     // back decided them.
     const bool alone = options.storeFile.empty() && options.scriptFile.empty() &&
-                       !options.seconds && options.presets.empty() &&
-                       options.hostMissing.empty() && !options.hostNullInstance &&
-                       !seedGiven && !musicGiven;
+                       !options.seconds && options.presets.empty() && options.hostMissing.empty() &&
+                       !options.hostNullInstance && !seedGiven && !musicGiven;
     if (!alone)
       return optionError("--replay",
                          "takes only --assets, --dump, --screenshot-every and --summary beside it "

@@ -215,13 +215,14 @@ engine::Status parseHeaderLine(const std::vector<std::string_view>& w, int line,
     if (w.size() != 4 || (w[2] != "int" && w[2] != "bool"))
       return lineError(line, "store: needs KEY int|bool VALUE");
     if (out.store.size() >= engine::kMaxSettingsEntries)
-      return lineError(line, "store: more than " + std::to_string(engine::kMaxSettingsEntries) +
-                                 " entries");
+      return lineError(
+          line, "store: more than " + std::to_string(engine::kMaxSettingsEntries) + " entries");
     const std::string key(w[1]);
     if (out.store.contains(key)) return lineError(line, "store: \"" + key + "\" comes twice");
     if (w[2] == "int") {
       const auto value = number<std::int32_t>(w[3]);
-      if (!value) return lineError(line, "store: \"" + std::string(w[3]) + "\" is not a 32-bit integer");
+      if (!value)
+        return lineError(line, "store: \"" + std::string(w[3]) + "\" is not a 32-bit integer");
       out.store.emplace(key, *value);
     } else {
       if (w[3] != "true" && w[3] != "false")
@@ -242,8 +243,8 @@ engine::Result<ReplayFrame> parseFrame(const std::vector<std::string_view>& w, i
     return lineError(line, "frame: the time step is a number of seconds from 0 to 0.25");
   frame.dt = *dt;
   if (w.size() - 2 > kMaxReadingsPerFrame)
-    return lineError(line, "frame: more than " + std::to_string(kMaxReadingsPerFrame) +
-                               " clock readings");
+    return lineError(
+        line, "frame: more than " + std::to_string(kMaxReadingsPerFrame) + " clock readings");
   // A day either side of the origin: a clock jump beyond that is damage.
   constexpr std::int64_t kMostMicros = std::int64_t{86400} * 1000000 * 366;
   for (std::size_t i = 2; i < w.size(); ++i) {
@@ -332,8 +333,7 @@ engine::Result<Replay> parseReplay(std::string_view text) {
     return lineError(line, "\"" + std::string(w[0]) + "\" is not a replay line");
   }
   if (line == 0) return engine::Error{"line 1: the replay is empty"};
-  if (!ended)
-    return lineError(line, "the replay stops here without its end line (cut short?)");
+  if (!ended) return lineError(line, "the replay stops here without its end line (cut short?)");
   return out;
 }
 

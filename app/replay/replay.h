@@ -65,8 +65,8 @@ struct ReplayFrame {
 /// A whole recorded run, from the game's launch.
 struct Replay {
   long seed = 0;
-  bool hostMusic = true;       ///< what the host answered when asked for music
-  engine::WallTime origin;     ///< the clock's reading when the recording began
+  bool hostMusic = true;          ///< what the host answered when asked for music
+  engine::WallTime origin;        ///< the clock's reading when the recording began
   engine::SettingsEntries store;  ///< the store's content at launch
   std::vector<ReplayFrame> frames;
   std::vector<ReplayEvent> trailing;  ///< events after the last frame (none ran)

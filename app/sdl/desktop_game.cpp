@@ -14,17 +14,17 @@
 #include "app/replay/replay_clocks.h"
 #include "app/replay/replay_recorder.h"
 #include "app/sdl/desktop_session.h"
-#include "app/sdl/listened_audio_backend.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/frame_capture.h"
+#include "app/sdl/listened_audio_backend.h"
 #include "app/sdl/sdl_mixer_audio_backend.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/texture_cache.h"
-#include "engine/platform/file_io.h"
 #include "engine/platform/audio_engine.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings_store.h"
@@ -68,7 +68,8 @@ void toggleRecording(replay::ReplayRecorder& recorder, DesktopWindow& window,
   const std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const std::string file = (std::filesystem::path(folder) / ("replay-" + std::string(stamp) + ".txt")).string();
+  const std::string file =
+      (std::filesystem::path(folder) / ("replay-" + std::string(stamp) + ".txt")).string();
   if (engine::Status started = recorder.startFile(file); !started) {
     std::fprintf(stderr, "game: %s\n", started.error().c_str());
     window.setTitle("My Game - cannot record a replay");
@@ -133,14 +134,12 @@ int runDesktopGame(const DesktopOptions& options) {
   clock->setListener([&recorder, origin = header.origin](engine::WallTime reading) {
     recorder.noteReading(replay::microsSince(origin, reading));
   });
-  engine::TextureCache::getInstance()->setCompletionPoster(
-      [&recorder](std::function<void()> task) {
-        engine::Director::getInstance()->postToMainThread(
-            [&recorder, task = std::move(task)] {
-              recorder.note(replay::LoadEvent{});
-              task();
-            });
-      });
+  engine::TextureCache::getInstance()->setCompletionPoster([&recorder](std::function<void()> task) {
+    engine::Director::getInstance()->postToMainThread([&recorder, task = std::move(task)] {
+      recorder.note(replay::LoadEvent{});
+      task();
+    });
+  });
   if (!options.recordFile.empty()) {
     if (engine::Status started = recorder.startFile(options.recordFile); !started) {
       std::fprintf(stderr, "game: %s\n", started.error().c_str());
@@ -150,9 +149,9 @@ int runDesktopGame(const DesktopOptions& options) {
     std::printf("recording a replay to %s\n", options.recordFile.c_str());
   }
 
-  auto listened = std::make_unique<ListenedAudioBackend>(
-      [clock] { return clock->elapsedSeconds(); },
-      options.sound ? makeDesktopAudioBackend() : nullptr);
+  auto listened =
+      std::make_unique<ListenedAudioBackend>([clock] { return clock->elapsedSeconds(); },
+                                             options.sound ? makeDesktopAudioBackend() : nullptr);
   const engine::RecordingAudioBackend* sounds = &listened->record();
   engine::AudioEngine::getInstance().setBackend(std::move(listened));
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/replay.h"
+#include "app/sdl/desktop_session.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/render_view.h"
@@ -158,6 +160,58 @@ TEST(DesktopGameTest, WithoutADisplayItSaysSoInOneLineAndFails) {
   EXPECT_NE(err.find("game --headless"), std::string::npos) << err;
   // It stopped before the game: nothing was saved.
   EXPECT_FALSE(std::filesystem::exists(options.storeFile));
+  engine::SettingsStore::resetSharedInstance();
+  engine::FileUtils::resetInstance();
+}
+
+// A game that runs a plain scene and never leaves by itself.
+class StayingApplication final : public engine::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRenderView()) director->setRenderView(engine::RenderView::create("My Game"));
+    director->getRenderView()->setDesignResolutionSize(960, 540,
+                                                       engine::ResolutionPolicy::ExactFit);
+    director->runWithScene(engine::Scene::create());
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST(DesktopGameTest, F3SavesAReplayFromTheLaunchUntilItIsPressedAgain) {
+  desktop_test::TempFolder folder;
+  desktop::DesktopOptions options;
+  options.assetDir = folder.path().string();
+  options.storeFile = folder.file("settings.store");
+  options.replayFolder = folder.file("replays");
+  options.makeApplication = [] { return std::make_unique<StayingApplication>(); };
+  options.sound = false;
+  options.seed = 5;
+  options.paced = false;
+  options.beforeFrame = [](desktop::DesktopSession& session, std::uint64_t frame) {
+    SDL_Event f3{};
+    f3.type = SDL_KEYDOWN;
+    f3.key.keysym.sym = SDLK_F3;
+    if (frame == 10 || frame == 20) session.handleEvent(f3);
+    return frame < 30;
+  };
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(desktop::runDesktopGame(options), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("recording a replay to " + options.replayFolder + "/replay-"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("replay saved to " + options.replayFolder), std::string::npos) << said;
+
+  ASSERT_TRUE(std::filesystem::exists(options.replayFolder));
+  const auto entry = std::filesystem::directory_iterator(options.replayFolder);
+  ASSERT_NE(entry, std::filesystem::directory_iterator());
+  const auto read = replay::parseReplay(readFile(entry->path().string()));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->seed, 5);
+  // From the launch to the second press, whenever the first came.
+  EXPECT_EQ(read->frames.size(), 20u);
   engine::SettingsStore::resetSharedInstance();
   engine::FileUtils::resetInstance();
 }

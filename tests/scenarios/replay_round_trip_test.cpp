@@ -149,9 +149,9 @@ TEST(ReplayRoundTrip, AMinuteOfDesktopPlayReplaysHeadlessToTheSameState) {
   EXPECT_NE(replay.find("\ncredit 300\n"), std::string::npos);
   EXPECT_NE(replay.find("\nload\n"), std::string::npos);
 
-  ASSERT_EQ(runner::runHeadless({"--replay", folder.file("replay.txt"), "--dump",
-                                 folder.file("replayed.json")},
-                                GAME_ASSET_DIR),
+  ASSERT_EQ(runner::runHeadless(
+                {"--replay", folder.file("replay.txt"), "--dump", folder.file("replayed.json")},
+                GAME_ASSET_DIR),
             0);
   EXPECT_EQ(readFile(folder.file("replayed.json")), recorded);
 
