@@ -228,8 +228,8 @@ TEST(OffscreenRendererTest, FailuresNameTheFileOrTheSize) {
 
   for (const auto& size : {std::pair{0, 10}, std::pair{10, -1}, std::pair{9000, 10}}) {
     std::unique_ptr<OffscreenRenderer> none;
-    const std::string said =
-        desktop_test::stderrOf([&] { none = OffscreenRenderer::create(size.first, size.second); });
+    const std::string said = desktop_test::stderrOf(
+        [&] { none = OffscreenRenderer::create(size.first, size.second); });
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(desktop_test::lineCount(said), 1) << said;
   }
