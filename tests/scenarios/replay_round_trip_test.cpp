@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -142,12 +143,24 @@ TEST(ReplayRoundTrip, AMinuteOfDesktopPlayReplaysHeadlessToTheSameState) {
 
   const std::string recorded = readFile(folder.file("desktop.json"));
   ASSERT_NE(recorded.find("\"scene\":\"battle\""), std::string::npos) << recorded.substr(0, 300);
-  // The credit landed: 300 coins on top of the store's starting 500.
-  EXPECT_NE(recorded.find("\"coinsNumber\":800"), std::string::npos) << recorded.substr(0, 400);
+  // The credit landed: 300 coins on top of the store's starting 500, and
+  // whatever the attacks' coin drops brought.
+  const std::size_t coins = recorded.find("\"coinsNumber\":");
+  ASSERT_NE(coins, std::string::npos);
+  EXPECT_GE(std::stol(recorded.substr(coins + 14)), 800) << recorded.substr(0, 400);
   const std::string replay = readFile(folder.file("replay.txt"));
   EXPECT_NE(replay.find("\nbackground\n"), std::string::npos);
   EXPECT_NE(replay.find("\ncredit 300\n"), std::string::npos);
   EXPECT_NE(replay.find("\nload\n"), std::string::npos);
+  // The attacks' combo timing reads the clock within frames, beside the
+  // director's own reading at each frame's start.
+  bool moreThanOneReading = false;
+  for (std::size_t at = replay.find("\nframe "); at != std::string::npos;
+       at = replay.find("\nframe ", at + 1)) {
+    const std::string line = replay.substr(at + 1, replay.find('\n', at + 1) - at - 1);
+    if (std::count(line.begin(), line.end(), ' ') >= 3) moreThanOneReading = true;
+  }
+  EXPECT_TRUE(moreThanOneReading);
 
   ASSERT_EQ(runner::runHeadless(
                 {"--replay", folder.file("replay.txt"), "--dump", folder.file("replayed.json")},
@@ -167,7 +180,7 @@ TEST(ReplayRoundTrip, AMinuteOfDesktopPlayReplaysHeadlessToTheSameState) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(runner::runHeadless({"--replay", folder.file("damaged.txt")}, GAME_ASSET_DIR), 2);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("replay line " + std::to_string(line) + ": the game read the clock 1 times"),
+  EXPECT_NE(said.find("replay line " + std::to_string(line) + ": the game read the clock"),
             std::string::npos)
       << said;
 }
