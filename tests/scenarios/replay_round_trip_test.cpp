@@ -1,5 +1,5 @@
 // The desktop game recorded while a player plays (injected SDL events under
-// SDL's offscreen driver, on a clock that moves a frame per reading), then
+// SDL's dummy video driver, on a clock that moves a frame per reading), then
 // the replay played headless: it ends in the state the recorded run ended in.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "engine/base/clock.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/platform/settings_store.h"
 #include "game/shell/game_app.h"
 #include "host/bridge/host_bridge.h"
@@ -79,6 +80,10 @@ bool play(desktop::DesktopSession& session, std::uint64_t frame) {
   }
   if (battleFrom == 0) {
     if (runner::runningSceneName() == "battle") battleFrom = frame;
+    // Frames run far faster than real time here, the texture loader does
+    // not: let it catch up every third frame, so that its completions land
+    // a frame or two after their requests.
+    if (frame % 3 == 0) engine::TextureCache::getInstance()->waitForAsyncLoads();
     return frame < 1200;  // the loading screen takes far less
   }
   const std::uint64_t t = frame - battleFrom;
@@ -114,7 +119,7 @@ bool play(desktop::DesktopSession& session, std::uint64_t frame) {
 }
 
 TEST(ReplayRoundTrip, AMinuteOfDesktopPlayReplaysHeadlessToTheSameState) {
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   ::setenv("SDL_RENDER_DRIVER", "software", 1);
   TempFolder folder;
