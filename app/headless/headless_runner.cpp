@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/headless/held_completions.h"
 #include "app/headless/run_summary.h"
 #include "app/headless/scene_query.h"
 #include "app/headless/state_json.h"
@@ -64,11 +64,6 @@ std::string makeTemporaryFolder() {
 }
 
 }  // namespace
-
-struct HeadlessRunner::HeldCompletions {
-  std::mutex mutex;
-  std::deque<std::function<void()>> tasks;
-};
 
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(options)) {
   assert(!runnerExists && "only one headless runner may exist at a time");
@@ -243,81 +238,6 @@ bool HeadlessRunner::timeIsUp() const {
 
 double HeadlessRunner::timeSeconds() const {
   return replayClock_ ? replayClock_->elapsedSeconds() : clock_->elapsedSeconds();
-}
-
-Outcome HeadlessRunner::playReplay() {
-  assert(replaying() && "no replay to play");
-  engine::Director* director = engine::Director::getInstance();
-  const auto apply = [&](const replay::ReplayEvent& event, int line) -> Outcome {
-    if (const auto* touch = std::get_if<replay::TouchEvent>(&event)) {
-      director->queueTouches(touch->code, touch->points);
-    } else if (const auto* key = std::get_if<replay::KeyEvent>(&event)) {
-      if (key->pressed) {
-        director->queueKeyPressed(key->code);
-      } else {
-        director->queueKeyReleased(key->code);
-      }
-    } else if (const auto* life = std::get_if<replay::LifecycleEvent>(&event)) {
-      if (life->background) {
-        app_->applicationDidEnterBackground();
-      } else {
-        app_->applicationWillEnterForeground();
-      }
-    } else if (const auto* credit = std::get_if<replay::CreditEvent>(&event)) {
-      host().credit(credit->amount);
-    } else {
-      // Every load asked for so far has been decoded and held.
-      engine::TextureCache::getInstance()->waitForAsyncLoads();
-      std::function<void()> task;
-      {
-        std::lock_guard lock(held_->mutex);
-        if (!held_->tasks.empty()) {
-          task = std::move(held_->tasks.front());
-          held_->tasks.pop_front();
-        }
-      }
-      if (!task)
-        return failure(2, 0,
-                       "replay line " + std::to_string(line) +
-                           ": the recording finished a texture load here that this run never "
-                           "asked for: the game has gone another way");
-      director->postToMainThread(std::move(task));
-    }
-    return {};
-  };
-
-  const auto& frames = options_.replay->frames;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const replay::ReplayFrame& frame = frames[i];
-    for (const replay::ReplayEvent& event : frame.events) {
-      if (Outcome applied = apply(event, frame.line); !applied.ok()) return applied;
-    }
-    replayClock_->allowFrame(i);
-    const std::uint64_t before = director->getTotalFrames();
-    runOneFrame();
-    std::string wrong;
-    if (director->getTotalFrames() == before) {
-      wrong = "the game did not run this frame (its frame loop is stopped)";
-    } else if (replayClock_->overdrawn() ||
-               replayClock_->takenInFrame() != replayClock_->recordedInFrame()) {
-      wrong = "the game read the clock " + std::to_string(replayClock_->takenInFrame()) +
-              " times in this frame, the recording " +
-              std::to_string(replayClock_->recordedInFrame());
-    } else if (director->getDeltaTime() != frame.dt) {
-      wrong = "the frame's time step is not the recording's";
-    }
-    if (!wrong.empty())
-      return failure(2, 0,
-                     "replay line " + std::to_string(frame.line) + ": " + wrong +
-                         ": the game has gone another way than the recorded one");
-    if (Outcome series = seriesOutcome(); !series.ok()) return series;
-  }
-  // What came after the last frame (the window minimised as the game left)
-  // changed the state even though no frame ran after it.
-  for (const replay::ReplayEvent& event : options_.replay->trailing) {
-    if (Outcome applied = apply(event, 0); !applied.ok()) return applied;
-  }
-  return {};
 }
 
 std::uint64_t HeadlessRunner::frame() const {
