@@ -8,6 +8,7 @@
 #include "app/check_assets.h"
 #include "app/headless/headless_runner.h"
 #include "app/play_aid.h"
+#include "app/headless/state_json.h"
 #include "app/sdl/desktop_game.h"
 #include "app/sdl/desktop_options.h"
 #include "game/shell/game_app.h"
@@ -30,6 +31,8 @@ constexpr const char* kHeadlessUsage =
     "  --script FILE        commands to run, one a line ('-' for standard input)\n"
     "  --seconds S          end the run at S seconds of virtual time\n"
     "  --dump FILE          write the state as JSON when the run ends\n"
+    "  --replay FILE        play a replay recorded by the desktop game (with --dump,\n"
+    "                       --screenshot-every and --summary only)\n"
     "  --music on|off       what the host answers when asked for music (default on)\n"
     "  --host-missing NAMES host operations that cannot be resolved (comma-separated)\n"
     "  --host-null-instance the host's activity is null\n"
@@ -76,6 +79,12 @@ int main(int argc, char** argv) {
   // Made after the options are read, so that --seed reaches the player too.
   options.makeAid = [&options]() -> std::unique_ptr<desktop::DesktopAid> {
     return std::make_unique<GamePlayAid>(static_cast<std::uint64_t>(options.seed.value_or(1)));
+  };
+  // The state at exit (--dump), as the headless runner writes it.
+  runner::GameStateWatcher watcher;
+  options.afterFrame = [&watcher] { watcher.afterFrame(); };
+  options.describeState = [&watcher](const desktop::DesktopOptions::RunState& state) {
+    return watcher.stateJson(state.timeSeconds, state.frame, state.sounds);
   };
   if (engine::Status parsed = desktop::parseDesktopOptions(args, options); !parsed) {
     std::fprintf(stderr, "game: %s\n\n", parsed.error().c_str());
