@@ -1,11 +1,14 @@
 #include "app/autoplay/auto_player.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "app/headless/scene_query.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/actors/angles.h"
+#include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "game/panels/ui_bar_layer.h"
@@ -22,8 +25,12 @@ constexpr float kStickSlackPoints = 0.5f;
 
 using Code = engine::EventTouch::EventCode;
 
+// The player's time: the frames run so far at the frame interval. It never
+// reads the game's clock, whose readings a replay records and gives back in
+// order: a reading of the player's would shift the game's.
 double nowSeconds() {
-  return engine::Director::getInstance()->getClock()->now().toSeconds();
+  const engine::Director* director = engine::Director::getInstance();
+  return static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
 }
 
 void queueOnDirector(Code code, int id, engine::Vec2 at) {
@@ -105,7 +112,18 @@ void AutoPlayer::beforeFrame() {
     releaseStick();
     return;
   }
-  const BattleIntent intent = decideBattle(*world, reaches_, wander_, nowSeconds());
+  const double now = nowSeconds();
+  // When the last attack ended, by the frame the player saw its lastTime
+  // change (it reads no clock of its own: see nowSeconds).
+  if (world->lastTime != lastTimeSeen_) {
+    lastTimeSeen_ = world->lastTime;
+    lastTimeSeenAtSeconds_ = now;
+  }
+  const std::int64_t sinceLastEnd = world->lastTime == 0
+                                        ? std::numeric_limits<std::int64_t>::max()
+                                        : std::llround((now - lastTimeSeenAtSeconds_) * 1000.0);
+  const int step = world->hero ? nextComboStep(*world->hero, sinceLastEnd) : 1;
+  const BattleIntent intent = decideBattle(*world, reaches_, wander_, now, step);
   steer(intent.walkDegrees, world->getChildByTag<GRocker>(kRockerTag));
   if (intent.pressAttack) {
     if (engine::Node* button = runner::findFrontMostByTag(scene, kAttackButtonTag))

@@ -88,6 +88,8 @@ class AutoPlayer {
   double lastSkillSeconds_ = -1e9;
   double lastStartSeconds_ = -1e9;
   double lastPanelSeconds_ = -1e9;
+  std::int64_t lastTimeSeen_ = 0;  // the battle's lastTime as last seen
+  double lastTimeSeenAtSeconds_ = -1e9;
   std::optional<double> titleSinceSeconds_;  // since when the title runs
 };
 

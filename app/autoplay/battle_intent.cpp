@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "engine/core/director.h"
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/angles.h"
 #include "game/actors/g_enemy.h"
@@ -101,20 +100,14 @@ float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
   return degrees_;
 }
 
-namespace {
-
-// The combo step a press now would use, as the attack button reckons it.
-int nextComboStep(const HelloWorld& world, const Hero& hero) {
+int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd) {
   if (hero.kind == 3) return hero.attackIndex;
-  const std::int64_t now = engine::Director::getInstance()->getClock()->now().milliseconds();
-  const std::int64_t sinceLast = now - world.lastTime;
-  if (sinceLast >= 1 && sinceLast <= kComboWindowMilliseconds) return hero.attackIndex % 5 + 1;
+  if (msSinceLastAttackEnd >= 1 && msSinceLastAttackEnd <= kComboWindowMilliseconds)
+    return hero.attackIndex % 5 + 1;
   return 1;
 }
 
-}  // namespace
-
-bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy) {
+bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep) {
   const Hero& hero = *world.hero;
   const engine::Vec2 from = hero.getPosition();
   // Those the hit test passes over.
@@ -123,7 +116,7 @@ bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy) {
   PolygonPoints body = PolygonCollision::getEnemyPolygon(&enemy);
   body.translate(enemy.getPosition());
   const PolygonPoints reach =
-      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, nextComboStep(world, hero));
+      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
   // Heroes 1 and 3 test from where they stand; hero 2's bullet tests its
   // reach every 0.1 s of its flight along moveVec.
   const int stops = hero.kind == 2 ? kBulletStops : 1;
@@ -139,7 +132,7 @@ bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy) {
 }
 
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
-                          double nowSeconds) {
+                          double nowSeconds, int comboStep) {
   BattleIntent intent;
   if (!world.hero) return intent;
   if (const engine::Node* panel = frontPanel(world)) {
@@ -173,7 +166,7 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
   }
   const float towards = angleDegrees(foe->getPosition() - at);
   const bool facing = dirForAngle(towards) == hero.dir;
-  if (!facing || !reaches(world, *foe)) {
+  if (!facing || !reaches(world, *foe, comboStep)) {
     intent.walkDegrees = towards;
     return intent;
   }

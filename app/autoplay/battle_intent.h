@@ -8,6 +8,7 @@
 
 class GEnemy;
 class HelloWorld;
+class Hero;
 
 namespace autoplay {
 
@@ -37,9 +38,9 @@ struct BattleIntent {
   bool operator==(const BattleIntent&) const = default;
 };
 
-/// Whether a normal attack started now would reach `enemy` (the hero's
-/// polygons against the enemy's body).
-using ReachTest = std::function<bool(const HelloWorld& world, const GEnemy& enemy)>;
+/// Whether a normal attack started now, at combo step `comboStep`, would
+/// reach `enemy` (the hero's polygons against the enemy's body).
+using ReachTest = std::function<bool(const HelloWorld& world, const GEnemy& enemy, int comboStep)>;
 
 /// The player's aimless walk when nothing is in sight: a heading held for a
 /// while, then another, drawn from a generator of its own: the player takes
@@ -82,11 +83,20 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// could only be cancelled, and the game would pause for nothing) it
 /// presses nothing. With nothing in sight, or nothing to fight with, it
 /// wanders.
+/// `nowSeconds` is the player's time (for the wander), `comboStep` the step
+/// a press now would use (nextComboStep).
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
-                          double nowSeconds);
+                          double nowSeconds, int comboStep);
 
-/// The reach the player assumes: the game's own polygons where the
-/// collision data has them.
-bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy);
+/// The combo step a press would use, as the attack button reckons it, given
+/// the milliseconds since the previous normal attack ended (its lastTime):
+/// hero 3 keeps its step; heroes 1 and 2 go on to the next one (5 wraps to
+/// 1) within 1 to 499 ms, and start again at 1 otherwise.
+int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd);
+
+/// The reach the player assumes: the game's own hit test, with the attack
+/// polygon of `comboStep` from the collision data against the enemy's body;
+/// for hero 2 along its bullet's 300-point flight.
+bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep);
 
 }  // namespace autoplay

@@ -24,8 +24,11 @@ constexpr engine::Color4B kMissColour{255, 230, 40, 255};
 constexpr float kBodyWidth = 1.5f;
 constexpr float kTraceWidth = 2.5f;
 
+// The frames run so far at the frame interval: the overlay never reads the
+// game's clock, whose readings a replay records and gives back in order.
 double nowSeconds() {
-  return engine::Director::getInstance()->getClock()->now().toSeconds();
+  const engine::Director* director = engine::Director::getInstance();
+  return static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
 }
 
 // `polygon` (relative to `at`, a point of the map) in world space.

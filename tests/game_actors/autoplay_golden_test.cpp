@@ -23,7 +23,7 @@ struct MapRun {
 TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
   const MapRun runs[] = {
       {1, 0xaa0e5c29c859fcf0ull},
-      {2, 0xfdd0bfd373ba0b9eull},
+      {2, 0xa827e541ace80f17ull},
       {3, 0xfc3715803f1dde24ull},
   };
   for (const MapRun& run : runs) {

@@ -20,7 +20,7 @@ using actors_test::TestBattle;
 using autoplay::BattleIntent;
 
 // Reach for these tests: 150 points, whatever the collision data says.
-bool within150(const HelloWorld& world, const GEnemy& enemy) {
+bool within150(const HelloWorld& world, const GEnemy& enemy, int) {
   return world.hero->getPosition().distance(enemy.getPosition()) <= 150.0f;
 }
 
@@ -63,7 +63,7 @@ class BattleIntentTest : public ::testing::Test {
     world.player.currentBlood = c.blood;
     world.player.currentMana = c.mana;
     world.player.coinsNumber = c.coins;
-    return autoplay::decideBattle(world, within150, wander, 0.0);
+    return autoplay::decideBattle(world, within150, wander, 0.0, 1);
   }
 
   TestBattle battle{false, 0};
@@ -211,7 +211,7 @@ TEST(BattleIntentPanels, WithAPanelOpenItLetsGoAndAnswersOnlyTheShortages) {
     world.hero->dir = RIGHT;
     BattleIntent expected;
     expected.tapPanel = c.tap;
-    EXPECT_EQ(autoplay::decideBattle(world, within150, wander, 0.0), expected);
+    EXPECT_EQ(autoplay::decideBattle(world, within150, wander, 0.0, 1), expected);
   }
 }
 
@@ -254,7 +254,7 @@ std::string enemyFile() {
   return "[" + entries + "]";
 }
 
-TEST(AttackReach, IsTheGamesOwnHitTestForTheNextPress) {
+TEST(AttackReach, IsTheGamesOwnHitTestForTheStepGiven) {
   TempFolder data;
   data.write("hero/hero_collision.json", heroFile());
   data.write("npc/npc_collision.json", enemyFile());
@@ -263,44 +263,62 @@ TEST(AttackReach, IsTheGamesOwnHitTestForTheNextPress) {
   HelloWorld& world = battle.world();
   Hero& hero = *world.hero;
   const engine::Vec2 at = hero.getPosition();
-  const std::int64_t now = battle.harness.now().milliseconds();
 
   struct ReachCase {
     const char* what;
     int heroKind;
     DIR dir;
     engine::Vec2 moveVec;
-    std::int64_t msSinceLastAttack;  // a large value: no combo
+    int step;
     engine::Vec2 enemyOffset;
     STATE enemyState;
     bool reaches;
   };
   const ReachCase cases[] = {
-      {"ahead, in reach", 1, RIGHT, {1, 0}, 100000, {90, 0}, WALK, true},
-      {"ahead, just past the strip and the body", 1, RIGHT, {1, 0}, 100000, {111, 0}, WALK, false},
-      {"behind", 1, RIGHT, {1, 0}, 100000, {-50, 0}, WALK, false},
-      {"behind, facing it", 1, LEFT, {-1, 0}, 100000, {-50, 0}, WALK, true},
-      {"recoiling: passed over", 1, RIGHT, {1, 0}, 100000, {50, 0}, INJURED, false},
-      {"striking: passed over", 1, RIGHT, {1, 0}, 100000, {50, 0}, ATTACK, false},
-      {"the second step reaches farther", 1, RIGHT, {1, 0}, 200, {150, 0}, WALK, true},
-      {"a press after a pause is step 1 again", 1, RIGHT, {1, 0}, 600, {150, 0}, WALK, false},
+      {"ahead, in reach", 1, RIGHT, {1, 0}, 1, {90, 0}, WALK, true},
+      {"ahead, just past the strip and the body", 1, RIGHT, {1, 0}, 1, {111, 0}, WALK, false},
+      {"behind", 1, RIGHT, {1, 0}, 1, {-50, 0}, WALK, false},
+      {"behind, facing it", 1, LEFT, {-1, 0}, 1, {-50, 0}, WALK, true},
+      {"recoiling: passed over", 1, RIGHT, {1, 0}, 1, {50, 0}, INJURED, false},
+      {"striking: passed over", 1, RIGHT, {1, 0}, 1, {50, 0}, ATTACK, false},
+      {"the second step reaches farther", 1, RIGHT, {1, 0}, 2, {150, 0}, WALK, true},
+      {"the first does not", 1, RIGHT, {1, 0}, 1, {150, 0}, WALK, false},
       // Its last test is 300 points out, with the strip reaching 100 beyond.
-      {"hero 2's bullet flies 300 points", 2, RIGHT, {1, 0}, 100000, {405, 0}, WALK, true},
-      {"and no farther", 2, RIGHT, {1, 0}, 100000, {415, 0}, WALK, false},
-      {"only along its flight", 2, RIGHT, {1, 0}, 100000, {0, 250}, WALK, false},
+      {"hero 2's bullet flies 300 points", 2, RIGHT, {1, 0}, 1, {405, 0}, WALK, true},
+      {"and no farther", 2, RIGHT, {1, 0}, 1, {415, 0}, WALK, false},
+      {"only along its flight", 2, RIGHT, {1, 0}, 1, {0, 250}, WALK, false},
   };
   for (const ReachCase& c : cases) {
     SCOPED_TRACE(c.what);
     hero.kind = c.heroKind;
     hero.dir = c.dir;
     hero.moveVec = c.moveVec;
-    hero.attackIndex = 1;
-    world.lastTime = now - c.msSinceLastAttack;
     auto enemy = GEnemy::create(3);
     enemy->stopAllActions();
     enemy->setPosition(at + c.enemyOffset);
     enemy->setState(c.enemyState);
-    EXPECT_EQ(autoplay::attackWouldReach(world, *enemy), c.reaches);
+    EXPECT_EQ(autoplay::attackWouldReach(world, *enemy, c.step), c.reaches);
+  }
+}
+
+TEST(ComboStep, FollowsTheAttackButtonsWindow) {
+  TestBattle battle{false, 0};
+  Hero& hero = *battle.world().hero;
+  struct StepCase {
+    int kind;
+    int attackIndex;
+    std::int64_t msSinceLastEnd;
+    int step;
+  };
+  const StepCase cases[] = {
+      {1, 1, 200, 2}, {1, 4, 1, 5},   {1, 5, 499, 1},  {1, 3, 500, 1},
+      {1, 3, 0, 1},   {2, 2, 300, 3}, {2, 2, 9999, 1}, {3, 1, 200, 1},
+  };
+  for (const StepCase& c : cases) {
+    hero.kind = c.kind;
+    hero.attackIndex = c.attackIndex;
+    EXPECT_EQ(autoplay::nextComboStep(hero, c.msSinceLastEnd), c.step)
+        << "hero " << c.kind << " at step " << c.attackIndex << ", " << c.msSinceLastEnd << " ms";
   }
 }
 

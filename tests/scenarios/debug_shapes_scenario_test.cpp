@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/auto_player.h"
 #include "app/headless/headless_runner.h"
 #include "app/overlay/shape_overlay.h"
+#include "engine/base/clock.h"
+#include "engine/core/director.h"
 #include "engine/core/draw_list.h"
 #include "engine/graphics/tmx_tiled_map.h"
 #include "game/actors/hero.h"
@@ -77,6 +80,44 @@ TEST(DebugShapes, ShowBodiesAndEachTestedPolygonForAFewTenthsOfASecond) {
 
   shapes.stop();
   EXPECT_FALSE(world.hitTestObserver);
+}
+
+// Counts the readings of the clock it stands in for.
+class CountingClock final : public engine::Clock {
+ public:
+  explicit CountingClock(const engine::Clock& real) : real_(real) {}
+  engine::WallTime now() const override {
+    ++readings;
+    return real_.now();
+  }
+  mutable int readings = 0;
+
+ private:
+  const engine::Clock& real_;
+};
+
+// A replay gives the game back its clock readings in the order they were
+// taken: a reading of the player's or the overlay's would shift the game's.
+TEST(DebugShapes, TheOverlayAndThePlayerReadNoClock) {
+  Scenario game;
+  game.run({"tap Button_2", "wait-for-scene battle", "wait 1"});
+  engine::Director* director = engine::Director::getInstance();
+  engine::Clock* real = director->getClock();
+  auto counting = std::make_shared<CountingClock>(*real);
+  director->setClock(counting);
+  overlay::ShapeOverlay shapes;
+  autoplay::AutoPlayer player(1);
+  engine::DrawList list;
+  for (int i = 0; i < 10; ++i) {
+    player.beforeFrame();
+    shapes.watch();
+    HelloWorld::single->hitTestObserver({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    shapes.draw(list);
+  }
+  EXPECT_FALSE(list.empty());
+  EXPECT_EQ(counting->readings, 0);
+  // The runner keeps its own clock alive; it goes back in place.
+  director->setClock(std::shared_ptr<engine::Clock>(real, [](engine::Clock*) {}));
 }
 
 TEST(DebugShapes, DrawingThemChangesNothingOfTheGame) {
