@@ -152,9 +152,14 @@ async function state(page) {
   return JSON.parse(await page.evaluate(() => Module.ccall("web_state_json", "string", [], [])));
 }
 
+// What went wrong in the page: console errors, page errors, failed requests.
+const problems = [];
+
 async function waitForScene(page, scene, seconds) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
+    const fatal = problems.find((p) => p.startsWith("page error"));
+    if (fatal) throw new Error(`waiting for the ${scene} scene: ${fatal}`);
     const now = await page.evaluate(() => typeof Module !== "undefined" && Module.calledRun
       ? Module.ccall("web_state_json", "string", [], []) : "{}");
     const parsed = JSON.parse(now);
@@ -200,7 +205,6 @@ async function main() {
     args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
            "--autoplay-policy=no-user-gesture-required"],
   });
-  const problems = [];
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
     const page = await context.newPage();
