@@ -23,7 +23,9 @@ game_web_library(tinyxml2::tinyxml2 libtinyxml2.a "${GAME_WEB_DEPS}/include")
 game_web_library(SDL2::SDL2 libSDL2.a "${GAME_WEB_DEPS}/include/SDL2")
 game_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${GAME_WEB_DEPS}/include/SDL2")
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2::SDL2)
-set(RAPIDJSON_INCLUDE_DIR "${GAME_WEB_DEPS}/include")
+# A system folder, as /usr/include is on the desktop: its warnings are not ours.
+set(RAPIDJSON_INCLUDE_DIR "${GAME_WEB_DEPS}/rapidjson")
+include_directories(SYSTEM "${RAPIDJSON_INCLUDE_DIR}")
 
 # One thread: the page needs no cross-origin isolation to run.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

@@ -28,7 +28,9 @@ packages=(
   "libsdl2-mixer=2.6.2+dfsg-2"
 )
 cflags="-O2"
-stamp_text="${packages[*]} cflags=$cflags emcc=$(emcc -dumpversion 2>/dev/null)"
+emcc_version=$(emcc -dumpversion 2>/dev/null)
+# Bump the layout when what lands in the prefix changes.
+stamp_text="${packages[*]} cflags=$cflags emcc=$emcc_version layout=2"
 stamp=$prefix/.deps-stamp
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
   exit 0
@@ -116,14 +118,18 @@ archive libtinyxml2.a "$src" "" tinyxml2.cpp
 
 # --- RapidJSON ----------------------------------------------------------------
 [ -d /usr/include/rapidjson ] || { echo "web deps: rapidjson-dev is not installed" >&2; exit 1; }
-rm -rf "$prefix/include/rapidjson"
-cp -r /usr/include/rapidjson "$prefix/include/"
+# A folder of its own, which the build includes as a system folder: the
+# headers' own warnings are not ours.
+rm -rf "$prefix/include/rapidjson" "$prefix/rapidjson"
+mkdir -p "$prefix/rapidjson"
+cp -r /usr/include/rapidjson "$prefix/rapidjson/"
 
 # --- SDL2 ---------------------------------------------------------------------
 src=$(unpack "${packages[3]}")
 # The slow one: kept when an earlier run finished it with the same flags.
 sdl_done="$work/sdl2-build/.done"
-if [ ! -f "$sdl_done" ] || [ "$(cat "$sdl_done")" != "$stamp_text" ] || [ ! -f "$prefix/lib/libSDL2.a" ]; then
+sdl_text="${packages[3]} cflags=$cflags emcc=$emcc_version"
+if [ ! -f "$sdl_done" ] || [ "$(cat "$sdl_done")" != "$sdl_text" ] || [ ! -f "$prefix/lib/libSDL2.a" ]; then
 say "SDL2 (its configure takes a few minutes)"
 rm -rf "$work/sdl2-build" && mkdir -p "$work/sdl2-build"
 (
@@ -135,7 +141,7 @@ rm -rf "$work/sdl2-build" && mkdir -p "$work/sdl2-build"
   emmake make -j "$jobs" >make.log 2>&1 || { tail -n 30 make.log >&2; exit 1; }
   emmake make install >install.log 2>&1 || { tail -n 30 install.log >&2; exit 1; }
 )
-echo "$stamp_text" >"$sdl_done"
+echo "$sdl_text" >"$sdl_done"
 fi
 
 # --- SDL2_mixer ---------------------------------------------------------------
