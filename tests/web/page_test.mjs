@@ -232,10 +232,18 @@ async function main() {
     check(titleColours.colours > 100 && titleColours.topShare < 0.9,
           `the title draws (${titleColours.colours} colours, top colour ${(titleColours.topShare * 100).toFixed(1)} %)`);
 
+    // A phone held sideways: the canvas follows the window, and a finger
+    // lands where the picture shows the button.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(300);
+    const phoneBox = await page.locator("#canvas").boundingBox();
+    check(phoneBox.width === 693 && phoneBox.height === 390,
+          `the canvas follows a phone-sized window (${phoneBox.width} x ${phoneBox.height})`);
     const start = await nodeByName(page, "Button_2");
     check(start !== null, "the title shows START");
     await page.touchscreen.tap(start.x, start.y);
     await waitForScene(page, "loading", 10);
+    await page.setViewportSize({ width: 1280, height: 720 });
     const atBattle = await waitForScene(page, "battle", 90);
     const loading = atBattle.frames.loading;
     console.log(`loading: ${loading.frames} frames, longest frame ${loading.longestGapMs} ms ` +
