@@ -202,8 +202,7 @@ async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
-    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-           "--autoplay-policy=no-user-gesture-required"],
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader"],
   });
   try {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
@@ -239,10 +238,18 @@ async function main() {
     const phoneBox = await page.locator("#canvas").boundingBox();
     check(phoneBox.width === 693 && phoneBox.height === 390,
           `the canvas follows a phone-sized window (${phoneBox.width} x ${phoneBox.height})`);
+    // The browsers' rule: sound starts with the player's first touch.
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext
+      ? Module.SDL2.audioContext.state : "no sound");
+    const soundBefore = await sound();
     const start = await nodeByName(page, "Button_2");
     check(start !== null, "the title shows START");
     await page.touchscreen.tap(start.x, start.y);
     await waitForScene(page, "loading", 10);
+    const soundAfter = await sound();
+    // Headless Chromium does not always hold sound back before a touch, so
+    // only the state after it is checked.
+    check(soundAfter === "running", `sound plays after the first touch (${soundBefore}, then ${soundAfter})`);
     await page.setViewportSize({ width: 1280, height: 720 });
     const atBattle = await waitForScene(page, "battle", 90);
     const loading = atBattle.frames.loading;
