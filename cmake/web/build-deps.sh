@@ -42,9 +42,20 @@ say() { echo "web deps: $*"; }
 # --- the sources --------------------------------------------------------------
 apt_dir=$work/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$work/src"
-cat >"$apt_dir/sources.list" <<'EOF'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-EOF
+# The machine's own Debian mirror (WEB_DEBIAN_MIRROR overrides it), for the
+# release's main suite.
+mirror=${WEB_DEBIAN_MIRROR:-}
+if [ -z "$mirror" ]; then
+  mirror=$(grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | grep -v security |
+    awk '{ for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' | head -n 1 || true)
+fi
+if [ -z "$mirror" ]; then
+  mirror=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | grep -v security | awk '{ print $2 }' |
+    head -n 1 || true)
+fi
+[ -n "$mirror" ] || { echo "web deps: no Debian mirror in the apt configuration; set WEB_DEBIAN_MIRROR" >&2; exit 1; }
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror bookworm main" \
+  >"$apt_dir/sources.list"
 apt_opts=(
   -o "Dir::Etc::SourceList=$apt_dir/sources.list"
   -o "Dir::Etc::SourceParts=$apt_dir/none"
