@@ -39,13 +39,13 @@ void glyph(cairo_t* cr, char c, double cx, double baseline, double size, const c
 
 }  // namespace
 
-engine::Image paintNumberFont() {
-  const int count = kNumberLastChar - kNumberFirstChar + 1;
+engine::Image paintNumberFont(char first) {
+  const int count = kNumberLastChar - first + 1;
   Canvas canvas(count * kNumberGlyphWidth, kNumberGlyphHeight);
   cairo_t* cr = canvas.cr();
   const Rgba rim{0.3, 0.12, 0.02, 1};
   for (int i = 0; i < count; ++i) {
-    const char c = static_cast<char>(kNumberFirstChar + i);
+    const char c = static_cast<char>(first + i);
     const double cx = i * kNumberGlyphWidth + kNumberGlyphWidth / 2.0;
     if (c == 'x') {
       // The multiplication sign of coin labels ("x120").
