@@ -301,8 +301,26 @@ async function main() {
     const differing = differingShare(title, battle);
     check(differing > 0.2, `the battle differs from the title (${(differing * 100).toFixed(1)} % of the pixels)`);
 
+    // A purchase in the coin shop: the host credits it after its delay, on a
+    // browser timer (there is no thread to wait on), and the coins are stored.
+    const coins = (entries) => Number((/^coinsNumber=(-?\d+)$/m.exec(entries) || [])[1]);
+    const coinsBefore = coins(await storedEntries(page));
+    const shop = await nodeByName(page, "Button_5");
+    if (check(shop !== null, "the HUD shows the coin shop's button")) {
+      await page.touchscreen.tap(shop.x, shop.y);
+      await page.waitForTimeout(500);
+      const pack = await nodeByName(page, "Button_14");  // pay4: 800 coins
+      if (check(pack !== null, "the coin shop opens")) {
+        await page.touchscreen.tap(pack.x, pack.y);
+        await page.waitForTimeout(2000);
+      }
+    }
+    const coinsAfter = coins(await storedEntries(page));
+    check(coinsAfter === coinsBefore + 800, `a purchase credits its coins (${coinsBefore} -> ${coinsAfter})`);
+
     // The battle saved the progress; a reload reads it back from IndexedDB.
-    check(s1.saves >= 1, `the progress was saved to the browser (${s1.saves} saves)`);
+    const s2 = await state(page);
+    check(s2.saves >= 2, `the progress was saved to the browser (${s2.saves} saves)`);
     const saved = await storedEntries(page);
     await page.reload();
     await waitForScene(page, "title", 60);
