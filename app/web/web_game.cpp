@@ -38,7 +38,8 @@ void startBrowserTimer(double seconds, host::HostBridge::Task task) {
 
 WebGame::WebGame(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 
-// The page ends without unwinding; this runs only if a start fails half way.
+// A page ends without unwinding, so this runs only where a program lets a
+// game go (none does today); the order is the desktop game's.
 WebGame::~WebGame() {
   session_.reset();
   engine::Director::getInstance()->reset();
