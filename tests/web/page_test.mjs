@@ -267,12 +267,14 @@ async function main() {
           `the right arrow walks the hero right (x ${before.x} -> ${afterKeys.x})`);
 
     // Two fingers at once: one holds the attack button, the other drags the
-    // joystick up; the joystick follows its own finger.
+    // joystick up; the joystick follows its own finger, the button its own. the button its own.
     const stick = await onPage(page, "0.15625 0.72222");  // design (150, 150)
     const attack = await nodeByTag(page, 112);
     const cdp = await context.newCDPSession(page);
     const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
     const attackFinger = attack ? [{ x: attack.x, y: attack.y, id: 2 }] : [];
+    const blood = async () => Number((/^currentBlood=(-?\d+)$/m.exec(await storedEntries(page)) || [])[1]);
+    const bloodBefore = await blood();
     await touch("touchStart", [{ x: stick.x, y: stick.y, id: 1 }]);
     await touch("touchStart", [{ x: stick.x, y: stick.y, id: 1 }, ...attackFinger]);
     for (let step = 1; step <= 5; step++) {
@@ -282,7 +284,12 @@ async function main() {
     await page.waitForTimeout(1000);
     const afterFingers = (await state(page)).hero;
     await touch("touchEnd", []);
+    await page.waitForTimeout(200);
+    const bloodAfter = await blood();
     check(attack !== null, "the battle shows the attack button");
+    // An accepted attack costs 10 blood: the second finger pressed the button.
+    check(bloodAfter === bloodBefore - 10,
+          `the finger on the attack button attacks when it lifts (blood ${bloodBefore} -> ${bloodAfter})`);
     check(afterFingers.y > afterKeys.y + 50,
           `a finger on the joystick walks the hero up while another holds attack (y ${afterKeys.y} -> ${afterFingers.y})`);
 
