@@ -10,7 +10,7 @@
 
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
-import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { inflateSync } from "node:zlib";
 
@@ -33,6 +33,23 @@ function skip(why) {
 
 if (!existsSync(join(pageDir, "index.html"))) {
   skip(`the browser build is not configured: no ${join(pageDir, "index.html")} (run scripts/web)`);
+}
+// A page built before the code last changed would test another game. Every
+// build of the page touches its ".built", also one that had nothing to redo.
+const sourceRoot = resolve(new URL("../..", import.meta.url).pathname);
+function newestSource(dir) {
+  let newest = 0;
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) newest = Math.max(newest, newestSource(path));
+    else if (/\.(cpp|h|html|json)$/.test(entry.name)) newest = Math.max(newest, statSync(path).mtimeMs);
+  }
+  return newest;
+}
+const pageBuilt = statSync(join(pageDir, ".built"), { throwIfNoEntry: false });
+const sourcesChanged = Math.max(...["engine", "game", "host", "app"].map((d) => newestSource(join(sourceRoot, d))));
+if (!pageBuilt || pageBuilt.mtimeMs < sourcesChanged) {
+  skip(`the page in ${pageDir} is older than the code (run scripts/web)`);
 }
 if (!existsSync(join(modulesDir, "playwright-core"))) {
   skip(`no playwright-core in ${modulesDir} (run scripts/setup --web)`);
