@@ -34,6 +34,10 @@ void browserFrame() {
     if (!web::browserStorageReady()) return;
     running = std::make_unique<web::WebGame>("/assets");
     if (!running->start()) {
+      // Said on the console already; the page tells the player too.
+      EM_ASM({
+        if (Module.gameDidNotStart) Module.gameDidNotStart();
+      });
       emscripten_cancel_main_loop();
       return;
     }
