@@ -20,8 +20,8 @@ inline constexpr char kCaptionFirstChar = ' ';
 inline constexpr char kCaptionLastChar = '~';
 
 /// A number font of glyphs from `first` to kNumberLastChar: golden digits with a dark rim in one
-/// row of cells, 'x' drawn as a multiplication sign, the characters between '9' and 'x' as plain
-/// letters.
+/// row of cells, the characters between '9' and 'x' as plain letters, and the cell of 'x' left
+/// empty (the coin drop's sign picture stands there).
 engine::Image paintNumberFont(char first);
 
 /// The caption font: white letters with a dark rim, one row of cells.
