@@ -71,19 +71,19 @@ fi
 
 # Unpacks a source package once; prints its folder.
 unpack() {
-  local spec=$1 name=${1%%=*} version=${1#*=}
+  local wanted=$1 name=${1%%=*} version=${1#*=}
   local upstream=${version#*:}
   upstream=${upstream%-*}
   local marker=$work/src/.$name-$upstream
   if [ ! -f "$marker" ]; then
-    (cd "$work/src" && apt-get "${apt_opts[@]}" source -qq "$spec" >/dev/null) ||
-      { echo "web deps: cannot fetch the source package $spec" >&2; exit 1; }
+    (cd "$work/src" && apt-get "${apt_opts[@]}" source -qq "$wanted" >/dev/null) ||
+      { echo "web deps: cannot fetch the source package $wanted" >&2; exit 1; }
     touch "$marker"
   fi
   # dpkg-source names the folder NAME-UPSTREAM, without an epoch or +dfsg.
   local dir
   dir=$(find "$work/src" -maxdepth 1 -type d -name "$name-${upstream%%+*}*" | head -n 1)
-  [ -n "$dir" ] || { echo "web deps: no source folder for $spec" >&2; exit 1; }
+  [ -n "$dir" ] || { echo "web deps: no source folder for $wanted" >&2; exit 1; }
   echo "$dir"
 }
 
