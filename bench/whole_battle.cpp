@@ -12,6 +12,9 @@
 // and met null where there is no target) for scripts/bench to put in its table.
 //
 //   whole_battle_bench ASSET_DIR [logic|pictures|memory ...]
+//
+// With WHOLE_BATTLE_LOADING_FRAMES set, every loading frame over 0.5 ms is
+// listed on stderr, with its CPU time.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -47,6 +50,12 @@ constexpr double kGamePi = 3.1415926;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double threadCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double residentMiB() {
@@ -112,18 +121,27 @@ class TimedRun {
 
   runner::HeadlessRunner& runner() { return runner_; }
 
-  // One frame; returns the main thread's time for it.
+  // One frame; returns the main thread's time for it (and keeps its CPU
+  // time, which leaves out the waits for the disk).
   double frame() {
     engine::TextureCache::getInstance()->waitForAsyncLoads();
+    const double cpuStart = threadCpuSeconds();
     const Clock::time_point start = Clock::now();
     runner_.runFrames(1);
-    return secondsSince(start);
+    const double wall = secondsSince(start);
+    lastFrameCpuSeconds_ = threadCpuSeconds() - cpuStart;
+    return wall;
   }
+  double lastFrameCpuSeconds() const { return lastFrameCpuSeconds_; }
 
   // Presses the title's start button and runs until the battle's first
   // frame has run; returns the times of the frames from the press on.
-  FrameTimes startBattle() {
+  FrameTimes startBattle(FrameTimes* cpuTimes = nullptr) {
     FrameTimes times;
+    const auto add = [&](double wall) {
+      times.add(wall);
+      if (cpuTimes) cpuTimes->add(lastFrameCpuSeconds_);
+    };
     for (int i = 0; i < kFramesPerSecond && runner_.sceneName() != "title"; ++i) frame();
     engine::Director* director = engine::Director::getInstance();
     engine::Node* start = runner::findFrontMostByName(director->getRunningScene(), "Button_2");
@@ -133,16 +151,15 @@ class TimedRun {
     }
     const engine::Vec2 centre = runner::worldCentreOf(*start);
     director->queueTouchBegan(0, centre);
-    times.add(frame());
+    add(frame());
     director->queueTouchEnded(0, centre);
-    times.add(frame());
-    for (int i = 0; i < 30 * kFramesPerSecond && runner_.sceneName() != "battle"; ++i)
-      times.add(frame());
+    add(frame());
+    for (int i = 0; i < 30 * kFramesPerSecond && runner_.sceneName() != "battle"; ++i) add(frame());
     if (runner_.sceneName() != "battle") {
       std::fprintf(stderr, "whole_battle_bench: the battle did not open\n");
       std::exit(1);
     }
-    times.add(frame());  // the battle's first frame
+    add(frame());  // the battle's first frame
     return times;
   }
 
@@ -182,14 +199,23 @@ class TimedRun {
 
   runner::HeadlessRunner runner_;
   engine::Vec2 centre_;
+  double lastFrameCpuSeconds_ = 0;
 };
 
 void logicRun(const std::string& assetDir) {
   constexpr int kBattleFrames = 10 * 60 * kFramesPerSecond;
   const Clock::time_point launched = Clock::now();
   TimedRun run(assetDir, 1);
-  const FrameTimes loading = run.startBattle();
+  FrameTimes loadingCpu;
+  const FrameTimes loading = run.startBattle(&loadingCpu);
   const double startUp = secondsSince(launched);
+  if (std::getenv("WHOLE_BATTLE_LOADING_FRAMES")) {
+    for (std::size_t i = 0; i < loading.seconds.size(); ++i) {
+      if (loading.seconds[i] > 0.5e-3)
+        std::fprintf(stderr, "loading frame %zu: %.3f ms (%.3f ms of CPU)\n", i,
+                     loading.seconds[i] * 1e3, loadingCpu.seconds[i] * 1e3);
+    }
+  }
   FrameTimes battle;
   double residentAtMinute1 = 0;
   for (int i = 0; i < kBattleFrames; ++i) {
@@ -205,6 +231,8 @@ void logicRun(const std::string& assetDir) {
   report("battle frame, 99th percentile", battle.percentile(0.99) * 1e6, "us", 60);
   report("battle frame, longest", battle.max() * 1e3, "ms", 1);
   report("loading frame, longest (start button to battle)", loading.max() * 1e3, "ms", 4);
+  report("loading frame, longest CPU time (without waits for the disk)", loadingCpu.max() * 1e3,
+         "ms");
   report("loading frames (start button to battle)", static_cast<double>(loading.seconds.size()),
          "frames");
   report("whole run, launch to 10 min of battle", wall, "s");

@@ -56,6 +56,18 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
   });
 }
 
+void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work) {
+  loader_->enqueueTask([generation = generation_, work = std::move(work)] {
+    std::function<void()> result = work();
+    return std::function<void()>([generation, result = std::move(result)] {
+      if (!result) return;
+      Director::getInstance()->postToMainThread([generation, result] {
+        if (generation == getInstance()->generation_) result();
+      });
+    });
+  });
+}
+
 void TextureCache::complete(std::uint64_t generation, const std::string& path, Result<Image> image,
                             const Completion& done) {
   if (generation != generation_) return;
