@@ -256,17 +256,27 @@ void picturesRun(const std::string& assetDir) {
   }
 
   const TempFolder folder;
-  constexpr int kShots = 10;
-  const Clock::time_point shotsStart = Clock::now();
-  for (int i = 0; i < kShots; ++i) {
+  const auto shoot = [&](int i) {
     const std::string file = (folder.path() / ("shot" + std::to_string(i) + ".png")).string();
     if (!run.runner().screenshot(file).ok()) {
       std::fprintf(stderr, "whole_battle_bench: the screenshot failed\n");
       std::exit(1);
     }
+  };
+  // The first picture also makes the renderer and uploads every texture.
+  const Clock::time_point firstStart = Clock::now();
+  shoot(0);
+  report("first screenshot (renderer made, textures uploaded)", secondsSince(firstStart) * 1e3,
+         "ms");
+  constexpr int kShots = 10;
+  FrameTimes shots;
+  for (int i = 1; i <= kShots; ++i) {
+    run.frame();
+    const Clock::time_point start = Clock::now();
+    shoot(i);
+    shots.add(secondsSince(start));
   }
-  report("screenshot of the battle (draw, read, PNG, write)",
-         secondsSince(shotsStart) / kShots * 1e3, "ms", 25);
+  report("screenshot of the battle (draw, read, PNG, write)", shots.mean() * 1e3, "ms", 25);
 
   auto renderer = desktop::OffscreenRenderer::create(960, 540);
   if (!renderer) {

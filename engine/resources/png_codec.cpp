@@ -10,6 +10,24 @@ namespace engine {
 
 namespace {
 
+bool isOpaque(const Image& image) {
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+    if (image.pixels[i] != 255) return false;
+  }
+  return true;
+}
+
+// The RGB bytes of an RGBA image.
+std::vector<std::uint8_t> withoutAlpha(const Image& image) {
+  std::vector<std::uint8_t> rgb(image.pixels.size() / 4 * 3);
+  for (std::size_t from = 0, to = 0; from < image.pixels.size(); from += 4, to += 3) {
+    rgb[to] = image.pixels[from];
+    rgb[to + 1] = image.pixels[from + 1];
+    rgb[to + 2] = image.pixels[from + 2];
+  }
+  return rgb;
+}
+
 // The simplified API keeps libpng's state behind `opaque`; free it however we leave.
 struct PngImageGuard {
   png_image* image;
@@ -51,7 +69,7 @@ Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view na
   return image;
 }
 
-Result<std::vector<std::uint8_t>> encodePng(const Image& image) {
+Result<std::vector<std::uint8_t>> encodePng(const Image& image, PngCompression compression) {
   if (!imageSizeWithinLimits(image.width, image.height) ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     return Error{"cannot encode an image of " + std::to_string(image.width) + " x " +
@@ -63,14 +81,24 @@ Result<std::vector<std::uint8_t>> encodePng(const Image& image) {
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  PngImageGuard guard{&png};
-  // The first call measures, the second writes.
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr) == 0) {
-    return Error{std::string("PNG encoding: ") + png.message};
+  const std::uint8_t* pixels = image.pixels.data();
+  std::vector<std::uint8_t> opaque;
+  if (compression == PngCompression::kFast) {
+    png.flags |= PNG_IMAGE_FLAG_FAST;
+    // A picture of the screen is opaque: without its alpha channel there is
+    // a quarter less to compress, and it decodes to the same pixels.
+    if (isOpaque(image)) {
+      opaque = withoutAlpha(image);
+      pixels = opaque.data();
+      png.format = PNG_FORMAT_RGB;
+    }
   }
+  PngImageGuard guard{&png};
+  // One pass into a buffer of the largest size a PNG of this image can have:
+  // asking libpng for the size first would compress the whole image twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::vector<std::uint8_t> out(size);
-  if (png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr) == 0) {
+  if (png_image_write_to_memory(&png, out.data(), &size, 0, pixels, 0, nullptr) == 0) {
     return Error{std::string("PNG encoding: ") + png.message};
   }
   out.resize(size);
