@@ -1,7 +1,8 @@
 // Whole runs of the game through the headless runner, measured frame by
 // frame: from launch through the title's start button and the loading
 // screen into a battle on map 1 that lasts ten minutes of virtual time, with
-// the joystick walking the hero around the field. Then the pictures: a
+// the joystick walking the hero around the field and a second finger on the
+// attack button. Then the pictures: a
 // screenshot, and the full field drawn by SDL's software renderer. Then the
 // memory of a battle on map 3 drawn every frame, as the desktop game does.
 //
@@ -13,8 +14,8 @@
 //
 //   whole_battle_bench ASSET_DIR [logic|pictures|memory ...]
 //
-// With WHOLE_BATTLE_LOADING_FRAMES set, every loading frame over 0.5 ms is
-// listed on stderr, with its CPU time.
+// With WHOLE_BATTLE_SLOW_FRAMES set, every loading and battle frame over
+// 0.5 ms is listed on stderr, with its CPU time.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@
 #include "engine/core/draw_list.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/texture_cache.h"
+#include "engine/platform/recording_audio_backend.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "tests/support/temp_folder.h"
@@ -47,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFramesPerSecond = 60;
 constexpr int kRockerTag = 111;
 constexpr double kGamePi = 3.1415926;
+constexpr double kSlowFrameSeconds = 0.5e-3;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -164,8 +167,9 @@ class TimedRun {
   }
 
   // Holds the joystick and walks the hero: a new direction every few
-  // seconds, so that the camera and the field's edges all come into play.
-  void steer(int frameInBattle) {
+  // seconds, so that the camera and the field's edges all come into play;
+  // with `attack`, a second finger presses the attack button now and then.
+  void steer(int frameInBattle, bool attack = false) {
     engine::Director* director = engine::Director::getInstance();
     if (frameInBattle == 0) {
       auto* rocker = dynamic_cast<GRocker*>(
@@ -178,6 +182,7 @@ class TimedRun {
       director->queueTouchBegan(0, centre_);
       return;
     }
+    if (attack) pressAttack(frameInBattle);
     constexpr int kFramesPerLeg = 4 * kFramesPerSecond;
     if (frameInBattle % kFramesPerLeg != 1) return;
     const int leg = frameInBattle / kFramesPerLeg;
@@ -189,6 +194,27 @@ class TimedRun {
   }
 
  private:
+  void pressAttack(int frameInBattle) {
+    constexpr int kAttackTag = 112;
+    // Each accepted attack costs 10 of the hero's 1000 blood, and at 0 a
+    // press opens the refill panel, which pauses the battle: one press every
+    // 7 s keeps ten minutes of it going.
+    constexpr int kFramesPerPress = 7 * kFramesPerSecond;
+    engine::Director* director = engine::Director::getInstance();
+    const int phase = frameInBattle % kFramesPerPress;
+    if (phase != 2 && phase != 3) return;
+    if (!attackButton_) {
+      engine::Node* button = runner::findFrontMostByTag(director->getRunningScene(), kAttackTag);
+      if (!button) return;
+      attackButton_ = runner::worldCentreOf(*button);
+    }
+    if (phase == 2) {
+      director->queueTouchBegan(1, *attackButton_);
+    } else {
+      director->queueTouchEnded(1, *attackButton_);
+    }
+  }
+
   static runner::RunnerOptions options(const std::string& assetDir, int map) {
     runner::RunnerOptions options;
     options.assetDir = assetDir;
@@ -199,6 +225,7 @@ class TimedRun {
 
   runner::HeadlessRunner runner_;
   engine::Vec2 centre_;
+  std::optional<engine::Vec2> attackButton_;
   double lastFrameCpuSeconds_ = 0;
 };
 
@@ -209,27 +236,44 @@ void logicRun(const std::string& assetDir) {
   FrameTimes loadingCpu;
   const FrameTimes loading = run.startBattle(&loadingCpu);
   const double startUp = secondsSince(launched);
-  if (std::getenv("WHOLE_BATTLE_LOADING_FRAMES")) {
+  const bool listSlowFrames = std::getenv("WHOLE_BATTLE_SLOW_FRAMES") != nullptr;
+  if (listSlowFrames) {
     for (std::size_t i = 0; i < loading.seconds.size(); ++i) {
-      if (loading.seconds[i] > 0.5e-3)
+      if (loading.seconds[i] > kSlowFrameSeconds)
         std::fprintf(stderr, "loading frame %zu: %.3f ms (%.3f ms of CPU)\n", i,
                      loading.seconds[i] * 1e3, loadingCpu.seconds[i] * 1e3);
     }
   }
+  // Reserved now, so that the measurement's own memory does not grow with it.
   FrameTimes battle;
+  FrameTimes battleCpu;
+  battle.seconds.reserve(kBattleFrames);
+  battleCpu.seconds.reserve(kBattleFrames);
   double residentAtMinute1 = 0;
   for (int i = 0; i < kBattleFrames; ++i) {
-    run.steer(i);
+    run.steer(i, true);
     battle.add(run.frame());
+    battleCpu.add(run.lastFrameCpuSeconds());
+    if (listSlowFrames && battle.seconds.back() > kSlowFrameSeconds)
+      std::fprintf(stderr, "battle frame %d: %.3f ms (%.3f ms of CPU)\n", i,
+                   battle.seconds.back() * 1e3, run.lastFrameCpuSeconds() * 1e3);
     if (i + 1 == kFramesPerSecond * 60) residentAtMinute1 = residentMiB();
+    if (listSlowFrames && (i + 1) % (kFramesPerSecond * 60) == 0)
+      std::fprintf(stderr, "minute %d: %.0f KiB resident\n", (i + 1) / (kFramesPerSecond * 60),
+                   residentMiB() * 1024);
   }
   const double residentAtMinute10 = residentMiB();
+  if (listSlowFrames)
+    std::fprintf(stderr, "audio calls recorded: %zu\n", run.runner().audio().calls().size());
   const double wall = secondsSince(launched);
   const double virtualSeconds = run.runner().timeSeconds();
 
   report("battle frame, mean", battle.mean() * 1e6, "us", 15);
   report("battle frame, 99th percentile", battle.percentile(0.99) * 1e6, "us", 60);
   report("battle frame, longest", battle.max() * 1e3, "ms", 1);
+  report("battle frame, CPU time, mean (without waits for the disk)", battleCpu.mean() * 1e6, "us");
+  report("battle frame, CPU time, 99th percentile", battleCpu.percentile(0.99) * 1e6, "us");
+  report("battle frame, CPU time, longest", battleCpu.max() * 1e3, "ms");
   report("loading frame, longest (start button to battle)", loading.max() * 1e3, "ms", 4);
   report("loading frame, longest CPU time (without waits for the disk)", loadingCpu.max() * 1e3,
          "ms");
