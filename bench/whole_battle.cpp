@@ -120,7 +120,9 @@ struct FrameTimes {
 // Drives one run and times its frames.
 class TimedRun {
  public:
-  TimedRun(const std::string& assetDir, int map) : runner_(options(assetDir, map)) {}
+  // `storeFile` empty: the runner's fresh store in a temporary folder.
+  TimedRun(const std::string& assetDir, int map, const std::string& storeFile = "")
+      : runner_(options(assetDir, map, storeFile)) {}
 
   runner::HeadlessRunner& runner() { return runner_; }
 
@@ -215,10 +217,12 @@ class TimedRun {
     }
   }
 
-  static runner::RunnerOptions options(const std::string& assetDir, int map) {
+  static runner::RunnerOptions options(const std::string& assetDir, int map,
+                                       const std::string& storeFile) {
     runner::RunnerOptions options;
     options.assetDir = assetDir;
     options.seed = 1;
+    options.storeFile = storeFile;
     options.presets.push_back({"mapNumber", engine::SettingsValue{std::int32_t{map}}});
     return options;
   }
@@ -229,10 +233,38 @@ class TimedRun {
   double lastFrameCpuSeconds_ = 0;
 };
 
-void logicRun(const std::string& assetDir) {
+// A folder on the RAM disk, removed with what is in it.
+class MemoryFolder {
+ public:
+  MemoryFolder() {
+    std::string pattern = "/dev/shm/whole-battle-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~MemoryFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  MemoryFolder(const MemoryFolder&) = delete;
+  MemoryFolder& operator=(const MemoryFolder&) = delete;
+  // Empty when there is no RAM disk.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The store on the temporary folder's disk, as a player's is; or, with
+// `storeInMemory`, on the RAM disk, which shows the game without the disk's
+// waits (a few figures only, without targets).
+void logicRun(const std::string& assetDir, bool storeInMemory = false) {
   constexpr int kBattleFrames = 10 * 60 * kFramesPerSecond;
   const Clock::time_point launched = Clock::now();
-  TimedRun run(assetDir, 1);
+  std::optional<MemoryFolder> memory;
+  if (storeInMemory) {
+    memory.emplace();
+    if (memory->path().empty()) return;
+  }
+  TimedRun run(assetDir, 1, memory ? memory->path() + "/settings.store" : "");
   FrameTimes loadingCpu;
   const FrameTimes loading = run.startBattle(&loadingCpu);
   const double startUp = secondsSince(launched);
@@ -268,6 +300,13 @@ void logicRun(const std::string& assetDir) {
   const double wall = secondsSince(launched);
   const double virtualSeconds = run.runner().timeSeconds();
 
+  if (storeInMemory) {
+    report("battle frame, mean, store on a RAM disk", battle.mean() * 1e6, "us");
+    report("battle frame, longest, store on a RAM disk", battle.max() * 1e3, "ms");
+    report("loading frame, longest, store on a RAM disk", loading.max() * 1e3, "ms");
+    report("whole run, speed against real time, store on a RAM disk", virtualSeconds / wall, "x");
+    return;
+  }
   report("battle frame, mean", battle.mean() * 1e6, "us", 15);
   report("battle frame, 99th percentile", battle.percentile(0.99) * 1e6, "us", 60);
   report("battle frame, longest", battle.max() * 1e3, "ms", 1);
@@ -394,6 +433,7 @@ int main(int argc, char** argv) {
   for (const std::string& part : parts) {
     if (part == "logic") {
       logicRun(assetDir);
+      logicRun(assetDir, true);
     } else if (part == "pictures") {
       picturesRun(assetDir);
     } else if (part == "memory") {
