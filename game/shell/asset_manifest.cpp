@@ -38,7 +38,7 @@ const std::vector<std::string_view>& mapAtlases(int mapNumber) {
 }
 
 std::vector<std::string_view> battleScenePictures() {
-  return {kFieldTileset, kNumberFont};
+  return {kFieldTileset, kCounterFont, kNumberFont};
 }
 
 std::vector<std::string_view> allAtlases() {
