@@ -87,10 +87,10 @@ void SpriteFrameCache::prepareSpriteFramesAsync(const std::string& plist) {
   TextureCache::getInstance()->runOnLoaderThread([plist]() -> std::function<void()> {
     // A sheet that cannot be read is said here, once, and kept as a failure
     // so that its add does not read it again.
-    return [plist, parsed = parseSheetFile(plist)] {
+    return [plist, parsed = parseSheetFile(plist)]() mutable {
       SpriteFrameCache* cache = getInstance();
       if (cache->prepared_.size() < kMaxPreparedSheets)
-        cache->prepared_.insert_or_assign(plist, parsed);
+        cache->prepared_.insert_or_assign(plist, std::move(parsed));
     };
   });
 }

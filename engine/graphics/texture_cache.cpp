@@ -59,9 +59,10 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
 void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work) {
   loader_->enqueueTask([generation = generation_, work = std::move(work)] {
     std::function<void()> result = work();
-    return std::function<void()>([generation, result = std::move(result)] {
+    // Each is called once, so what it holds is moved on, not copied.
+    return std::function<void()>([generation, result = std::move(result)]() mutable {
       if (!result) return;
-      Director::getInstance()->postToMainThread([generation, result] {
+      Director::getInstance()->postToMainThread([generation, result = std::move(result)] {
         if (generation == getInstance()->generation_) result();
       });
     });
