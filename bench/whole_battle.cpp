@@ -117,6 +117,21 @@ struct FrameTimes {
   }
 };
 
+// The automatic player, where the runner has one: it presses start, plays
+// the battle and refills the hero's blood, as a player would. Without it the
+// run is scripted (the start button, the joystick, the attack button).
+template <class Options>
+constexpr bool kRunnerHasAutoplay = requires(Options options) {
+  options.autoplay = true;
+};
+
+template <class Options>
+void playAutomatically(Options& options) {
+  if constexpr (kRunnerHasAutoplay<Options>) options.autoplay = true;
+}
+
+constexpr bool kAutoplay = kRunnerHasAutoplay<runner::RunnerOptions>;
+
 // Drives one run and times its frames.
 class TimedRun {
  public:
@@ -139,8 +154,9 @@ class TimedRun {
   }
   double lastFrameCpuSeconds() const { return lastFrameCpuSeconds_; }
 
-  // Presses the title's start button and runs until the battle's first
-  // frame has run; returns the times of the frames from the press on.
+  // Presses the title's start button (or lets the automatic player press it)
+  // and runs until the battle's first frame has run; returns the times of
+  // the frames from the press on.
   FrameTimes startBattle(FrameTimes* cpuTimes = nullptr) {
     FrameTimes times;
     const auto add = [&](double wall) {
@@ -148,6 +164,26 @@ class TimedRun {
       if (cpuTimes) cpuTimes->add(lastFrameCpuSeconds_);
     };
     for (int i = 0; i < kFramesPerSecond && runner_.sceneName() != "title"; ++i) frame();
+    if (kAutoplay) {
+      // The frames from the one that leaves the title on.
+      for (int i = 0; i < 60 * kFramesPerSecond && runner_.sceneName() == "title"; ++i) {
+        const double wall = frame();
+        if (runner_.sceneName() != "title") add(wall);
+      }
+    } else {
+      pressStart(add);
+    }
+    for (int i = 0; i < 30 * kFramesPerSecond && runner_.sceneName() != "battle"; ++i) add(frame());
+    if (runner_.sceneName() != "battle") {
+      std::fprintf(stderr, "whole_battle_bench: the battle did not open\n");
+      std::exit(1);
+    }
+    add(frame());  // the battle's first frame
+    return times;
+  }
+
+  template <class Add>
+  void pressStart(const Add& add) {
     engine::Director* director = engine::Director::getInstance();
     engine::Node* start = runner::findFrontMostByName(director->getRunningScene(), "Button_2");
     if (!start) {
@@ -159,19 +195,14 @@ class TimedRun {
     add(frame());
     director->queueTouchEnded(0, centre);
     add(frame());
-    for (int i = 0; i < 30 * kFramesPerSecond && runner_.sceneName() != "battle"; ++i) add(frame());
-    if (runner_.sceneName() != "battle") {
-      std::fprintf(stderr, "whole_battle_bench: the battle did not open\n");
-      std::exit(1);
-    }
-    add(frame());  // the battle's first frame
-    return times;
   }
 
   // Holds the joystick and walks the hero: a new direction every few
   // seconds, so that the camera and the field's edges all come into play;
   // with `attack`, a second finger presses the attack button now and then.
+  // With the automatic player this does nothing: it steers.
   void steer(int frameInBattle, bool attack = false) {
+    if (kAutoplay) return;
     engine::Director* director = engine::Director::getInstance();
     if (frameInBattle == 0) {
       auto* rocker = dynamic_cast<GRocker*>(
@@ -223,6 +254,7 @@ class TimedRun {
     options.assetDir = assetDir;
     options.seed = 1;
     options.storeFile = storeFile;
+    playAutomatically(options);
     options.presets.push_back({"mapNumber", engine::SettingsValue{std::int32_t{map}}});
     return options;
   }
