@@ -2,7 +2,8 @@
 // frame: from launch through the title's start button and the loading
 // screen into a battle on map 1 that lasts ten minutes of virtual time, with
 // the joystick walking the hero around the field and a second finger on the
-// attack button. Then the pictures: a
+// attack button (or the automatic player, where the runner has one), once
+// with the store on disk and once on a RAM disk. Then the pictures: a
 // screenshot, and the full field drawn by SDL's software renderer. Then the
 // memory of a battle on map 3 drawn every frame, as the desktop game does.
 //
