@@ -42,13 +42,23 @@ std::string withoutTrailingSlashes(std::string path) {
 
 // Renames `from` to `to` unless `to` exists. Returns 0 or an errno value.
 int renameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // A file system without RENAME_NOREPLACE: a hard link also refuses to
   // replace, and the old name goes once the new one is in place.
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  if (::unlink(from.c_str()) != 0) return errno;
-  return 0;
+  if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0 ? 0 : errno;
+  if (errno == EEXIST) return errno;
+  // Nor hard links (the browser's file system): a look, then a rename. Only
+  // this program writes there, so nothing can come between the two.
+  if (::access(to.c_str(), F_OK) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+SettingsStore::FlushObserver& flushObserver() {
+  static SettingsStore::FlushObserver observer;
+  return observer;
 }
 
 }  // namespace
@@ -226,7 +236,12 @@ Status SettingsStore::flush() {
     return Error{message};
   }
   dirty_ = false;
+  if (const FlushObserver& observer = flushObserver()) observer(path_);
   return Done{};
+}
+
+void SettingsStore::setFlushObserver(FlushObserver observer) {
+  flushObserver() = std::move(observer);
 }
 
 }  // namespace engine

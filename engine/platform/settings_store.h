@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,13 @@ class SettingsStore {
   /// names the path, the file keeps its previous content, the changes stay in
   /// memory for a later flush, and the fault is also logged once per path.
   Status flush();
+
+  /// Told the path of every file that a flush has just written (any store's),
+  /// on the flushing thread. A store kept in memory in front of slower
+  /// storage (the browser's) copies it out from here.
+  using FlushObserver = std::function<void(const std::string& path)>;
+  /// Replaces the flush observer; an empty one (the default) is none.
+  static void setFlushObserver(FlushObserver observer);
 
   /// The file this store reads and writes.
   const std::string& path() const { return path_; }

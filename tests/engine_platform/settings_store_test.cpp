@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/engine_platform/settings_test_files.h"
 #include "tests/support/temp_folder.h"
@@ -245,6 +246,32 @@ TEST_F(SettingsStoreTest, FlushIntoAFolderThatIsAFileFails) {
   // The change is still held, for a later flush that can succeed.
   EXPECT_TRUE(store.hasUnflushedChanges());
   EXPECT_EQ(store.getIntegerForKey("heroID"), 2);
+}
+
+// The browser copies the file out to its lasting storage from the observer:
+// it must hear of each write, only of writes, and find the new content there.
+TEST_F(SettingsStoreTest, TheFlushObserverHearsOfEachWriteWithTheFileInPlace) {
+  std::vector<std::string> told;
+  std::vector<std::int32_t> onDisk;
+  SettingsStore::setFlushObserver([&](const std::string& written) {
+    told.push_back(written);
+    onDisk.push_back(SettingsStore(written).getIntegerForKey("coinsNumber", -1));
+  });
+  SettingsStore store(path);
+  store.setIntegerForKey("coinsNumber", 250);
+  ASSERT_TRUE(store.flush());
+  ASSERT_TRUE(store.flush());  // nothing changed: nothing written
+
+  SettingsStore failing(folder.file("plain/settings.store"));
+  writeFile(folder.file("plain"), "a regular file where the folder should be");
+  failing.setIntegerForKey("coinsNumber", 9);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(failing.flush());
+  testing::internal::GetCapturedStderr();
+  SettingsStore::setFlushObserver(nullptr);
+
+  EXPECT_EQ(told, std::vector<std::string>{path});
+  EXPECT_EQ(onDisk, std::vector<std::int32_t>{250});
 }
 
 TEST_F(SettingsStoreTest, FlushOnAFullDiskKeepsTheOldFile) {
