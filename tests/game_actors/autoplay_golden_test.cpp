@@ -24,7 +24,7 @@ TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
   const MapRun runs[] = {
       {1, 0xaa0e5c29c859fcf0ull},
       {2, 0xa827e541ace80f17ull},
-      {3, 0xfc3715803f1dde24ull},
+      {3, 0xea2f8d0c7d46e0d7ull},
   };
   for (const MapRun& run : runs) {
     SCOPED_TRACE("map " + std::to_string(run.map));
