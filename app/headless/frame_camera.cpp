@@ -44,7 +44,7 @@ engine::Status FrameCamera::take(engine::Scene& scene, const std::string& file) 
   const engine::Result<std::vector<std::uint8_t>> png = engine::encodePng(*frame);
   if (!png) return fail(png.error());
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
-  if (engine::Status written = engine::writeFileAtomically(file, bytes, 0644); !written)
+  if (engine::Status written = engine::writeOutputFile(file, bytes, 0644); !written)
     return fail(written.error());
   return engine::Done{};
 }

@@ -15,6 +15,7 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/file_io.h"
+#include "engine/platform/file_lock.h"
 
 namespace engine {
 namespace {
@@ -54,7 +55,47 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+  open();
+}
+
+void SettingsStore::open() {
+  auto resolved = resolveSymlinks(path_);
+  if (!resolved) {
+    refuseToSave("cannot follow " + path_ + ": " + resolved.error());
+    return;
+  }
+  target_ = std::move(*resolved);
+  // The lock comes before anything is read or removed: the temporary files
+  // and a damaged file beside the store may belong to another program that
+  // has it open. Without a folder yet there is nothing to guard; the first
+  // flush makes the folder and takes the lock then.
+  if (struct stat info{}; ::stat(parentFolder(target_).c_str(), &info) == 0) {
+    std::string ignored;  // a lock that cannot be made is tried again by flush()
+    if (lockForWriting(ignored)) removeStaleTemporaryFiles();
+  }
+  // Also without the lock: play goes on with the player's progress, and only
+  // the holder of the lock ever writes or moves files.
   load();
+}
+
+bool SettingsStore::lockForWriting(std::string& error) {
+  switch (FileLock::tryLock(target_ + ".lock", lock_, error)) {
+    case FileLock::Outcome::Locked:
+      return true;
+    case FileLock::Outcome::Busy:
+      refuseToSave("settings store " + path_ + " is in use by another program");
+      error = *blocked_;
+      return false;
+    case FileLock::Outcome::Failed:
+      break;
+  }
+  return false;
+}
+
+void SettingsStore::refuseToSave(const std::string& why) {
+  if (blocked_) return;
+  blocked_ = why + "; playing on without saving";
+  logError(*blocked_);
 }
 
 SettingsStore& SettingsStore::getInstance() {
@@ -99,27 +140,28 @@ std::string SettingsStore::defaultPath(std::string_view appName) {
 
 void SettingsStore::load() {
   struct stat info {};
-  removeStaleTemporaryFiles();
-  if (::stat(path_.c_str(), &info) != 0) {
+  if (::stat(target_.c_str(), &info) != 0) {
     const int error = errno;
     // No file yet (or no folder yet): an empty store, nothing to say.
     if (error == ENOENT || error == ENOTDIR) return;
-    logError("settings store " + path_ + ": cannot read: " + std::strerror(error) +
-             "; starting from defaults");
+    refuseToSave("settings store " + path_ + " cannot be read (" + std::strerror(error) +
+                 "); it is left as it is");
     return;
   }
   if (!S_ISREG(info.st_mode)) {
-    logError("settings store " + path_ + " is not a regular file; starting from defaults");
+    refuseToSave("settings store " + path_ + " is not a regular file");
     return;
   }
   if (static_cast<std::uint64_t>(info.st_size) > kMaxSettingsFileBytes) {
     setAside("larger than 1 MiB");
     return;
   }
-  auto bytes = readFileToString(path_, kMaxSettingsFileBytes);
+  auto bytes = readFileToString(target_, kMaxSettingsFileBytes);
   if (!bytes) {
-    // Unreadable is not the same as damaged: the file is left where it is.
-    logError("settings store: " + bytes.error() + "; starting from defaults");
+    // Unreadable is not the same as damaged: the file is left where it is,
+    // and never written over, or the player's progress would be gone.
+    refuseToSave("settings store " + path_ + " cannot be read (" + bytes.error() +
+                 "); it is left as it is");
     return;
   }
   auto parsed = parseSettingsStore(*bytes);
@@ -134,7 +176,7 @@ void SettingsStore::removeStaleTemporaryFiles() const {
   // A flush killed half-way leaves its temporary file "<name>.tmp.XXXXXX"
   // behind. Removing one that a live writer still uses is harmless: its rename
   // then fails and its flush reports an error, the store file is untouched.
-  const fs::path store(path_);
+  const fs::path store(target_);
   const std::string prefix = store.filename().string() + ".tmp.";
   std::error_code error;
   fs::directory_iterator entries(store.has_parent_path() ? store.parent_path() : fs::path("."),
@@ -151,10 +193,15 @@ void SettingsStore::removeStaleTemporaryFiles() const {
 }
 
 void SettingsStore::setAside(const std::string& fault) {
+  if (!lock_.held()) {
+    // Another program owns the file: it is not ours to move.
+    logError("settings store " + path_ + " is damaged (" + fault + "); starting from defaults");
+    return;
+  }
   int error = 0;
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const std::string target = path_ + ".damaged." + std::to_string(n);
-    error = renameWithoutReplacing(path_, target);
+    const std::string target = target_ + ".damaged." + std::to_string(n);
+    error = renameWithoutReplacing(target_, target);
     if (error == 0) {
       logError("settings store " + path_ + " is damaged (" + fault + "); kept as " + target +
                ", starting from defaults");
@@ -219,7 +266,19 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
 Status SettingsStore::flush() {
   if (blocked_) return Error{*blocked_};
   if (!dirty_) return Done{};
-  auto written = writeFileAtomically(path_, serializeSettingsStore(entries_));
+  if (!lock_.held()) {
+    std::string error;
+    Status made = createDirectories(parentFolder(target_));
+    if (made) {
+      if (!lockForWriting(error)) made = Error{error};
+    }
+    if (!made) {
+      const std::string message = "settings store " + path_ + ": flush failed: " + made.error();
+      if (!blocked_) logErrorOnce("settings-flush:" + path_, message);
+      return Error{message};
+    }
+  }
+  auto written = writeFileAtomically(target_, serializeSettingsStore(entries_));
   if (!written) {
     const std::string message = "settings store " + path_ + ": flush failed: " + written.error();
     logErrorOnce("settings-flush:" + path_, message);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/base/result.h"
+#include "engine/platform/file_lock.h"
 #include "engine/platform/settings_format.h"
 
 namespace engine {
@@ -20,10 +21,20 @@ namespace engine {
 /// inspection, and the store starts empty; one line on stderr says so. If the
 /// damaged file cannot be set aside, flush() refuses to write over it.
 ///
+/// What is not the store's own is never written: a file that exists but
+/// cannot be read (permissions), something that is not a regular file (a
+/// device, FIFO, socket, folder), or a store that another program has open
+/// (each store holds a lock, "<path>.lock", for its life). Then one line on
+/// stderr says so, the store starts from what it could read (or empty), and
+/// every flush() fails without touching the file: the game plays on without
+/// saving. A symbolic link is followed: its target is read and replaced, the
+/// link stays.
+///
 /// Writing: set*() change memory only; flush() replaces the file atomically
 /// and durably (see writeFileAtomically), so a kill or power loss at any moment
 /// leaves the old or the new content on disk, never a mix. Opening removes the
-/// temporary files ("<path>.tmp.XXXXXX") that killed flushes left behind.
+/// temporary files ("<path>.tmp.XXXXXX") that killed flushes left behind,
+/// once it holds the lock.
 ///
 /// Keys are 1 to 128 bytes of printable ASCII; a store holds at most 4096
 /// entries. Not thread-safe: use it from the main thread.
@@ -82,15 +93,24 @@ class SettingsStore {
   bool hasUnflushedChanges() const { return dirty_; }
 
  private:
+  void open();
   void load();
+  void refuseToSave(const std::string& why);
+  bool lockForWriting(std::string& error);
   void removeStaleTemporaryFiles() const;
   void setAside(const std::string& fault);
   void set(std::string_view key, SettingsValue value);
 
   std::string path_;
+  // What path_ finally names once symbolic links are followed: the file that
+  // is read and replaced (the link itself stays).
+  std::string target_;
+  // Held for the store's life: one program at a time writes a store.
+  FileLock lock_;
   SettingsEntries entries_;
   bool dirty_ = false;
-  // Set when a damaged file is still at path_: writing would destroy it.
+  // Set when writing would destroy or race something: a damaged or unreadable
+  // file still there, not a regular file, another program's store.
   std::optional<std::string> blocked_;
 };
 

@@ -24,6 +24,12 @@ std::size_t lineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The files in `folder` besides the store's lock file, which stays for good.
+std::ptrdiff_t filesBesideTheLock(const fs::path& folder) {
+  return std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                       [](const auto& entry) { return entry.path().extension() != ".lock"; });
+}
+
 // Runs in a child process (a death test) so that the limit does not reach the
 // test program: a file-size limit fails the write as a full disk would, and
 // unlike file permissions it holds for root too. The limit also stops the
@@ -107,7 +113,7 @@ TEST_F(SettingsStoreTest, MissingFileIsAnEmptyStoreAndFlushCreatesItsFolders) {
   ASSERT_TRUE(flushed) << flushed.error();
   EXPECT_EQ(SettingsStore(deep).getIntegerForKey("mapNumber"), 2);
   // Only the store itself is left in its folder: no temporary file.
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(deep).parent_path()), {}), 1);
+  EXPECT_EQ(filesBesideTheLock(fs::path(deep).parent_path()), 1);
 }
 
 TEST_F(SettingsStoreTest, OpeningRemovesTemporaryFilesOfKilledFlushes) {
@@ -187,23 +193,25 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     // An earlier damaged copy must never be overwritten.
     writeFile(file + ".damaged.1", "an earlier copy");
 
-    testing::internal::CaptureStderr();
-    SettingsStore store(file);
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lineCount(message), 1u) << message;
-    EXPECT_NE(message.find(file), std::string::npos) << message;
-    EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+    {
+      testing::internal::CaptureStderr();
+      SettingsStore store(file);
+      const std::string message = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(lineCount(message), 1u) << message;
+      EXPECT_NE(message.find(file), std::string::npos) << message;
+      EXPECT_NE(message.find("damaged"), std::string::npos) << message;
 
-    EXPECT_TRUE(store.entries().empty());
-    EXPECT_EQ(store.getIntegerForKey("currentBlood", 1000), 1000);
-    EXPECT_FALSE(store.getBoolForKey("areHeroUnlock2", false));
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(readFile(file + ".damaged.1"), "an earlier copy");
-    EXPECT_EQ(readFile(file + ".damaged.2"), c.bytes);
+      EXPECT_TRUE(store.entries().empty());
+      EXPECT_EQ(store.getIntegerForKey("currentBlood", 1000), 1000);
+      EXPECT_FALSE(store.getBoolForKey("areHeroUnlock2", false));
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_EQ(readFile(file + ".damaged.1"), "an earlier copy");
+      EXPECT_EQ(readFile(file + ".damaged.2"), c.bytes);
 
-    // The store goes on normally, and the copies stay as they are.
-    store.setIntegerForKey("currentBlood", 990);
-    ASSERT_TRUE(store.flush());
+      // The store goes on normally, and the copies stay as they are.
+      store.setIntegerForKey("currentBlood", 990);
+      ASSERT_TRUE(store.flush());
+    }
     testing::internal::CaptureStderr();
     EXPECT_EQ(SettingsStore(file).getIntegerForKey("currentBlood"), 990);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -256,7 +264,7 @@ TEST_F(SettingsStoreTest, FlushOnAFullDiskKeepsTheOldFile) {
   EXPECT_EXIT(flushUnderAFileSizeLimit(store), ::testing::ExitedWithCode(0), "");
 
   EXPECT_EQ(readFile(path), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1)
+  EXPECT_EQ(filesBesideTheLock(fs::path(path).parent_path()), 1)
       << "the temporary file was left behind";
 }
 
