@@ -284,6 +284,9 @@ Outcome HeadlessRunner::dispatch(const ScriptCommand& command, int lineNumber) {
         case ScriptCommand::TouchPhase::Up:
           director->queueTouchEnded(command.touchId, point);
           break;
+        case ScriptCommand::TouchPhase::Cancel:
+          director->queueTouchCancelled(command.touchId, point);
+          break;
       }
       return {};
     }
