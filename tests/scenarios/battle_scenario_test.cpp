@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/headless/scene_query.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
 #include "engine/graphics/tmx_tiled_map.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/menu.h"
@@ -284,6 +286,29 @@ TEST(BattleScenario, AStoredMapOutsideOneToThreeIsAFieldWithoutEnemies) {
     for (const rapidjson::Value& count : state["battle"]["enemyCounts"].GetArray())
       EXPECT_EQ(count.GetInt(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The progress record dies with the battle scene without saving: only the
+// writers that the rules name put values into the store.
+TEST(BattleScenario, DestroyingTheBattleSceneSavesNothing) {
+  Scenario game;
+  game.run({"tap Button_2", "wait-for-scene battle", "wait 0.5"});
+  ASSERT_EQ(HelloWorld::single->player.coinsNumber, 500);
+  engine::SettingsStore& store = engine::SettingsStore::getInstance();
+  store.setIntegerForKey("coinsNumber", 4321);
+  store.setIntegerForKey("currentBlood", 7);
+  ASSERT_TRUE(store.flush());
+
+  engine::Director::getInstance()->replaceScene(engine::Scene::create());
+  game.frames(2);
+  ASSERT_EQ(game.runner().sceneName(), "");
+  EXPECT_EQ(store.getIntegerForKey("coinsNumber"), 4321);
+  EXPECT_EQ(store.getIntegerForKey("currentBlood"), 7);
+  EXPECT_FALSE(store.hasUnflushedChanges());
 }
 
 }  // namespace
