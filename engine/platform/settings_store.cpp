@@ -16,6 +16,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/file_io.h"
 #include "engine/platform/file_lock.h"
+#include "engine/platform/settings_writer.h"
 
 namespace engine {
 namespace {
@@ -74,7 +75,9 @@ void SettingsStore::open() {
     if (lockForWriting(ignored)) removeStaleTemporaryFiles();
   }
   // Also without the lock: play goes on with the player's progress, and only
-  // the holder of the lock ever writes or moves files.
+  // the holder of the lock ever writes or moves files. A store of this
+  // process that still writes the file is waited for, so what it flushed is read.
+  SettingsWriter::waitForWritesTo(target_);
   load();
 }
 
@@ -111,6 +114,11 @@ void SettingsStore::setSharedPath(std::string path) {
   auto& state = shared();
   state.store.reset();
   state.path = std::move(path);
+}
+
+Status SettingsStore::waitForSharedWrites() {
+  auto& state = shared();
+  return state.store ? state.store->waitForWrites() : Status(Done{});
 }
 
 void SettingsStore::resetSharedInstance() {
@@ -263,29 +271,55 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
   }
 }
 
+Status SettingsStore::failed(const std::string& why) {
+  const std::string message = "settings store " + path_ + ": flush failed: " + why;
+  if (!blocked_) logErrorOnce("settings-flush:" + path_, message);
+  return Error{message};
+}
+
 Status SettingsStore::flush() {
   if (blocked_) return Error{*blocked_};
+  // A content the writer could not write is still to be written.
+  const std::optional<std::string> lastWrite = writer_ ? writer_->takeFailure() : std::nullopt;
+  if (lastWrite) dirty_ = true;
   if (!dirty_) return Done{};
   if (!lock_.held()) {
-    std::string error;
     Status made = createDirectories(parentFolder(target_));
-    if (made) {
-      if (!lockForWriting(error)) made = Error{error};
-    }
-    if (!made) {
-      const std::string message = "settings store " + path_ + ": flush failed: " + made.error();
-      if (!blocked_) logErrorOnce("settings-flush:" + path_, message);
-      return Error{message};
-    }
+    std::string error;
+    if (made && !lockForWriting(error)) made = Error{error};
+    if (!made) return failed(made.error());
   }
-  auto written = writeFileAtomically(target_, serializeSettingsStore(entries_));
-  if (!written) {
-    const std::string message = "settings store " + path_ + ": flush failed: " + written.error();
-    logErrorOnce("settings-flush:" + path_, message);
-    return Error{message};
-  }
+  if (!writer_) writer_ = std::make_unique<SettingsWriter>(target_);
+  writer_->write(serializeSettingsStore(entries_));
   dirty_ = false;
+  if (lastWrite) return failed(*lastWrite);
   return Done{};
+}
+
+Status SettingsStore::waitForWrites() {
+  if (!writer_) return Done{};
+  if (Status written = writer_->wait(); !written) {
+    (void)writer_->takeFailure();
+    dirty_ = true;
+    return failed(written.error());
+  }
+  return Done{};
+}
+
+SettingsStore::~SettingsStore() = default;
+
+SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
+  if (this != &other) {
+    // The writer goes first: its last write must land while the lock is held.
+    writer_ = std::move(other.writer_);
+    path_ = std::move(other.path_);
+    target_ = std::move(other.target_);
+    lock_ = std::move(other.lock_);
+    entries_ = std::move(other.entries_);
+    dirty_ = other.dirty_;
+    blocked_ = std::move(other.blocked_);
+  }
+  return *this;
 }
 
 }  // namespace engine

@@ -35,16 +35,23 @@ std::ptrdiff_t filesBesideTheLock(const fs::path& folder) {
 // unlike file permissions it holds for root too. The limit also stops the
 // child's stderr (a file), so the verdict is the exit code: 0 when the flush
 // failed with an error naming the store and the fault.
-[[noreturn]] void flushUnderAFileSizeLimit(SettingsStore& store) {
+[[noreturn]] void flushUnderAFileSizeLimit(const std::string& path) {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{64, 64};
   ::setrlimit(RLIMIT_FSIZE, &limit);
+  SettingsStore store(path);
   for (int i = 0; i < 100; ++i) store.setIntegerForKey("grade" + std::to_string(i), i);
-  const auto flushed = store.flush();
-  if (flushed) std::_Exit(1);
-  if (flushed.error().find(store.path() + ": flush failed") == std::string::npos) std::_Exit(2);
-  if (flushed.error().find("File too large") == std::string::npos) std::_Exit(3);
-  std::_Exit(0);
+  // The write itself happens on the writer thread: its failure comes with
+  // the wait, and the changes stay for the next flush.
+  if (!store.flush()) std::_Exit(4);
+  const auto written = store.waitForWrites();
+  if (written) std::_Exit(1);
+  if (written.error().find(store.path() + ": flush failed") == std::string::npos) std::_Exit(2);
+  if (written.error().find("File too large") == std::string::npos) std::_Exit(3);
+  if (!store.hasUnflushedChanges()) std::_Exit(5);
+  // The next flush hands the content over again, and it fails again.
+  if (!store.flush()) std::_Exit(6);
+  std::_Exit(store.waitForWrites() ? 7 : 0);
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -256,12 +263,15 @@ TEST_F(SettingsStoreTest, FlushIntoAFolderThatIsAFileFails) {
 }
 
 TEST_F(SettingsStoreTest, FlushOnAFullDiskKeepsTheOldFile) {
-  SettingsStore store(path);
-  store.setIntegerForKey("coinsNumber", 500);
-  ASSERT_TRUE(store.flush());
+  {
+    SettingsStore store(path);
+    store.setIntegerForKey("coinsNumber", 500);
+    ASSERT_TRUE(store.flush());
+  }
   const std::string before = readFile(path);
 
-  EXPECT_EXIT(flushUnderAFileSizeLimit(store), ::testing::ExitedWithCode(0), "");
+  // A store's writer thread does not survive a fork: the child opens its own.
+  EXPECT_EXIT(flushUnderAFileSizeLimit(path), ::testing::ExitedWithCode(0), "");
 
   EXPECT_EQ(readFile(path), before);
   EXPECT_EQ(filesBesideTheLock(fs::path(path).parent_path()), 1)
