@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/action_callback.h"
 #include "engine/core/action_move.h"
@@ -142,14 +143,16 @@ void GEnemy::injured() {
   // 0.4 s would stop it just before its last frame of movement.
   moveBack();
   if (enemyStrikesBack(kind)) {
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kRecoilBeforeStrikeSeconds),
-        engine::CallFunc::create([this] { injuredChangeToAttack(); }),
-        engine::DelayTime::create(enemyStrikeTestDelaySeconds(kind)),
-        // The strike's hit test on the hero (the battle scene's enemy-attack
-        // test with this enemy) joins the sequence here once enemy strikes exist.
-        engine::DelayTime::create(kAfterStrikeTestSeconds),
-        engine::CallFunc::create([this] { injuredChangeToWalk(); })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kRecoilBeforeStrikeSeconds),
+                                 engine::CallFunc::create([this] { injuredChangeToAttack(); }),
+                                 engine::DelayTime::create(enemyStrikeTestDelaySeconds(kind)),
+                                 engine::CallFunc::create([this] {
+                                   if (HelloWorld::single)
+                                     HelloWorld::single->enemyAttackCollision(this);
+                                 }),
+                                 engine::DelayTime::create(kAfterStrikeTestSeconds),
+                                 engine::CallFunc::create([this] { injuredChangeToWalk(); })));
     return;
   }
   runAction(engine::Sequence::create(engine::DelayTime::create(kRecoilSeconds),
@@ -190,9 +193,8 @@ void GEnemy::death() {
   // Set on the cached animation, so every die animation plays at this pace.
   if (animation) animation->setDelayPerUnit(kDieFrameDelaySeconds);
   applyMirror();
-  engine::RefPtr<engine::FiniteTimeAction> dying;
-  if (animation) dying = engine::Animate::create(animation);
-  // The coin drop (createCoins with coinValue) follows the animation in this
-  // sequence once coins exist.
-  runAction(engine::Sequence::create({dying}));
+  std::vector<engine::RefPtr<engine::FiniteTimeAction>> steps;
+  if (animation) steps.push_back(engine::Animate::create(animation));
+  steps.push_back(engine::CallFunc::create([this] { createCoins(coinValue); }));
+  runAction(engine::Sequence::create(std::move(steps)));
 }

@@ -77,6 +77,34 @@ class GEnemy : public GBaseSprite {
   void injuredChangeToWalk();
   /// Kinds 2 and 12: the strike after a recoil (sound, ATTACK, attack animation).
   void injuredChangeToAttack();
-  /// Plays the die animation for `dir` at 0.15 s per frame.
+  /// Plays the die animation for `dir` at 0.15 s per frame, then drops the
+  /// enemy's coins (createCoins with `coinValue`).
   void death();
+
+  // The coin drop (g_enemy_coins.cpp). Everything it starts lives on the
+  // battle scene's tile map and reaches the battle through
+  // HelloWorld::single, so it keeps running after the enemy is gone.
+
+  /// One silver coin per unit up to 9, else one gold coin per ten (the rest
+  /// is credited but shows no coin); then dropCoins.
+  void createCoins(int value);
+  /// From the enemy's position: `count` coins of the animation `coinName`
+  /// ("yinbi" or "jinbi") rise in a row 60 points apart, hover and fly to
+  /// the HUD's coin counter; a label "x<value>" rises beside them. The first
+  /// coin's arrival, 1.4 s after the drop, credits `value` (changeGoldNum).
+  /// Nothing at all when `count` is 0 or less.
+  void dropCoins(int count, const char* coinName, int value);
+  /// Makes `node` visible: the step that reveals a waiting coin or label.
+  static void hide(engine::Node* node);
+  /// Stops the spin (action tag 400) of the coin `node`.
+  static void stopAnimation(engine::Node* node);
+  /// Stops `node`'s actions, removes its children and takes it off its
+  /// parent. (The game's naming calls this removeChild; it is named so here
+  /// because the scene graph's own removeChild already takes that name.)
+  static void removeDroppedNode(engine::Node* node);
+  /// Credits `value` coins and 4 mana per coin (mana stops at its maximum,
+  /// where the skill button turns bright) to the battle's record, shows them
+  /// on the HUD counter and the mana bar, and stores both at once. Nothing
+  /// without a battle.
+  static void changeGoldNum(int value);
 };

@@ -139,8 +139,11 @@ void Hero::attackMove() {
     runAction(lunge);
     if (engine::Node* bars = heroBars()) bars->runAction(lunge->clone());
   }
-  // Hero 2's bullet (its hit test scheduled when no bullet is in flight, then
-  // the bullet itself) is started here once ranged attacks exist.
+  if (kind == 2) {
+    // One hit test serves every bullet in flight.
+    if (normalBulletVect.empty()) schedule(&Hero::hero2_openNormalAttackDetection, 0.1f);
+    hero2_addNormalBulletSprite();
+  }
 }
 
 void Hero::injured() {

@@ -65,4 +65,37 @@ class Hero : public GBaseSprite {
   /// hit animation, and 0.2 s later a 100-point knock-back against `moveVec`
   /// over 0.2 s (the bar group follows). Does not stop running actions.
   void injured();
+
+  // Ranged and skill attacks (hero_ranged_attacks.cpp). Bullets are sprites
+  // on the battle scene's tile map at z-order 1; their hits are resolved by
+  // the battle scene (HelloWorld::single).
+
+  /// Starts the skill of the kind (the battle scene has set SKILL and
+  /// stopped the hero's actions): its sound; kind 1 the 17-frame skill
+  /// animation; kind 2 the same and the light bullets falling around the
+  /// hero; kind 3 a 0.7 s wind-up and a 4.0 s spin during which the hero
+  /// walks and the area around it is hit every 0.3 s.
+  void heroSkillAttack();
+  /// Kind 2: fires one bullet from the hero's position, 300 points along
+  /// `moveVec` in 0.5 s, showing the picture for `dir`.
+  void hero2_addNormalBulletSprite();
+  /// Kind 2, every 0.1 s while bullets fly: a normal hit at each bullet's
+  /// position (a bullet goes on through what it hits). Unschedules itself
+  /// once no bullet is left.
+  void hero2_openNormalAttackDetection();
+  /// Ends a normal bullet's flight: off the map and out of the list.
+  void hero2_removeNormalBulletSprite(engine::Node* bullet);
+  /// Kind 2's skill: one hidden light bullet 150 points above each point of
+  /// the hero file's "bulletPoint" list, relative to `origin` (map coordinates).
+  void hero2_addSkillBulletSprite(engine::Vec2 origin);
+  /// Shows a light bullet.
+  void hero2_setSkillBulletVisible(engine::Node* bullet);
+  /// Takes a light bullet off the map (the list keeps it).
+  void hero2_removeSkillBulletSprite(engine::Node* bullet);
+  /// Empties `skillBulletVect`; bullets still falling finish on their own.
+  void hero2_clearSkillBulletVect();
+  /// Kind 3, after the wind-up: the movement tick and the 0.3 s area hit test.
+  void hero3_openSkillAttackDetection();
+  /// Kind 3, after the spin: the area test ends and the hero returns to idle.
+  void hero3_closeSkillAttackDetection();
 };

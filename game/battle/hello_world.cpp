@@ -230,8 +230,3 @@ engine::RefPtr<engine::Animation> HelloWorld::getAnimation(const char* name, int
   }
   return engine::Animation::createWithSpriteFrames(std::move(frames), kAnimationFrameSeconds, 1);
 }
-
-// The hero's attacks and the kind-16 contact come with combat; until then
-// the attack button and the contact check do nothing.
-void HelloWorld::heroNormalAttackCallback() {}
-void HelloWorld::npc16CollisionCallback() {}

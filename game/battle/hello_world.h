@@ -87,10 +87,58 @@ class HelloWorld : public engine::Layer {
   /// Pushes the hero back inside the field.
   void limitHeroBorder();
 
-  // Combat.
-  /// The normal-attack button's handler.
+  // The hero's attacks.
+  /// The normal-attack button's handler. Ignored while `canAttack` is false.
+  /// With no blood left (0 or less) it pauses the game and opens the
+  /// blood-shortage panel (tag 135; never a second one). Otherwise it takes
+  /// `attackBloodCost` blood (stored at once, not clamped), steps the combo
+  /// (kinds 1, 2), turns the movement tick off and `setView` on, and runs the
+  /// kind's attack sequence: the button comes back 0.4 s (kinds 1, 2) or
+  /// 1.5 s (kind 3) after the press.
   void heroNormalAttackCallback();
-  /// The kind-16 contact check, every 1.0 s while a kind-16 enemy lives.
+  /// Resolves a normal hit placed at `p` (map coordinates): the hero's
+  /// attack polygon for its kind, facing and combo step against the body of
+  /// every enemy within 300 points that is alive and neither striking nor
+  /// recoiling. Hit enemies lose the hero's `attack` and recoil; killed ones
+  /// fall 0.02 s apart, die, drop their coins and free their places at once.
+  void heroNormalAttackCollision(engine::Vec2 p);
+  /// Starts the skill (the HUD calls it only with mana exactly full): empties
+  /// the mana, turns the movement tick off, and runs the skill of
+  /// `currentHeroId`, interrupting whatever the hero was doing.
+  void heroSkillAttackCallback();
+  /// Resolves a skill hit at `p`: as a normal hit with the skill polygon and
+  /// damage, also passing over dying enemies, and always knocking the enemy
+  /// straight away from the hero.
+  void skillAttackCollision(engine::Vec2 p);
+  /// skillAttackCollision at the hero's position (hero 1's skill, and every
+  /// 0.3 s of hero 3's spin).
+  void hero1_skillAttackCollision();
+  /// Stops the hero's actions and its spin's area test, sets IDLE and plays
+  /// the stand animation, and accepts the attack button and the hero switch.
+  void hero_changeToIdle();
+  /// hero_changeToIdle(), then `setView` off and the movement tick on: the
+  /// end of a normal attack and of an injury. A hero-3 skill started during
+  /// the attack is left to run to its own end.
+  void hero_normalAttackToIdle();
+  /// hero_changeToIdle(), then the movement tick on: the end of the skills of
+  /// heroes 1 and 2.
+  void hero_skillAttackToIdle();
+  /// The engine clock's time in milliseconds (virtual in tests and headless).
+  std::int64_t getCurrentTime() const;
+  /// `lastTime` = getCurrentTime().
+  void getLastTime();
+
+  // What happens to the hero.
+  /// The strike of `enemy` (kind 2 or 12) tested against the hero: unless the
+  /// hero is recoiling or in its skill, a hit takes the enemy's `attack` from
+  /// the blood (stored, not clamped) and knocks the hero back for 0.6 s.
+  void enemyAttackCollision(GEnemy* enemy);
+  /// True when the bodies of `hero` and `enemy` overlap. Changes nothing.
+  bool npc16Collision(Hero* hero, GEnemy* enemy);
+  /// The kind-16 contact check, every 1.0 s while a kind-16 enemy lives: one
+  /// outside the field is removed (no coins); one closer than 300 points whose
+  /// body touches the hero's is collected (dies, drops its coins, goes 1.5 s
+  /// later). Either way its place is freed at the end of the check.
   void npc16CollisionCallback();
 
   /// Visible size of the view (960 × 540 with the game's display set-up).
@@ -141,6 +189,15 @@ class HelloWorld : public engine::Layer {
   HitTestObserver hitTestObserver;
 
  private:
+  // Which attack a hit resolution is for: they differ in polygon, damage,
+  // knock-back and whether dying enemies are passed over.
+  enum class HitKind { normal, skill };
+  void resolveHit(HitKind kind, engine::Vec2 p);
+  // A killed or collected enemy's death, then its removal 1.5 s later.
+  void startDeath(GEnemy* enemy);
+  // Tells the observer, if any, of one attack polygon test.
+  void reportHitTest(const engine::Vec2* polygonOnMap, bool hit) const;
+
   void addMap();
   void addHUD();
   void addHero();

@@ -94,10 +94,18 @@ void UIBarLayer::musicButtonCallBack(engine::Ref* sender, Widget::TouchEventType
   toggleMusic(sender);
 }
 
-// The hero switch, the coin shop, the pause menu and the skill come with the
-// panels and combat; until then their buttons do nothing.
+void UIBarLayer::skillAttackButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  HelloWorld* battle = HelloWorld::single;
+  if (!battle) return;
+  // Only a full bar allows the skill, whatever look the button shows; the
+  // press itself makes no sound.
+  if (battle->player.currentMana == battle->player.maxMana) battle->heroSkillAttackCallback();
+}
+
+// The hero switch, the coin shop and the pause menu come with the panels;
+// until then their buttons do nothing.
 void UIBarLayer::leftChange_heroButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
 void UIBarLayer::rightChange_heroButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
 void UIBarLayer::addCoinsButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
 void UIBarLayer::pauseButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
-void UIBarLayer::skillAttackButtonCallBack(engine::Ref*, Widget::TouchEventType) {}

@@ -38,6 +38,9 @@ class UIBarLayer : public engine::Layer {
   void pauseButtonCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
   /// On the ended touch: music off (with a click) or on (without), and the look.
   void musicButtonCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+  /// On the ended touch, starts the hero's skill when mana is exactly full
+  /// (the battle spends it); otherwise, and on every other touch kind,
+  /// nothing happens. No click.
   void skillAttackButtonCallBack(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
   /// "AtlasLabel_3": the coin count, printed with "%lld". Owned by the layout.

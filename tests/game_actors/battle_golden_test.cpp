@@ -76,10 +76,11 @@ std::uint64_t hashBattle(const HelloWorld& world) {
 }
 
 // The value recorded for the run below. A change of it means the battle
-// plays differently: spawning, wandering, steering, camera or depth. When
+// plays differently: spawning, wandering, steering, camera, depth or the
+// kind-16 check (which culls the creature once it wanders off the field). When
 // such a change is intended, run this test, check that the new behaviour is
 // the one wanted, and replace the value with the one the failure reports.
-constexpr std::uint64_t kRecordedHash = 0x3977ba95a7ca656aull;
+constexpr std::uint64_t kRecordedHash = 0xbe063ad055d20070ull;
 
 TEST(BattleGoldenTest, ASeededMinuteOfBattlePlaysTheSameEveryTime) {
   engine::seedRandom(20260101);
