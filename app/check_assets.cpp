@@ -373,7 +373,7 @@ class AssetCheck {
                     w->itemHeight != manifest::kNumberGlyphHeight ||
                     w->startChar != manifest::kNumberFirstChar)) {
           fault(name + ": label \"" + std::string(want.name) + "\" must use " +
-                std::string(manifest::kNumberFont) + " with 32 x 33 glyphs from '0'");
+                std::string(manifest::kNumberFont) + " with 32 x 33 glyphs from '-'");
         }
       }
       const FrameSet frames = framesFor(req, *layout);

@@ -18,6 +18,7 @@
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
+#include "game/panels/panel_tags.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
@@ -215,6 +216,28 @@ void writeEnemies(Writer& w, const char* name, const engine::RefVector<GEnemy>& 
   w.EndArray();
 }
 
+void writeNamedLabels(Writer& w, const engine::Node& node) {
+  const auto* label = dynamic_cast<const engine::ui::TextAtlas*>(&node);
+  if (label && !label->getName().empty()) member(w, label->getName().c_str(), label->getString());
+  for (const engine::Node* child : node.getChildren()) writeNamedLabels(w, *child);
+}
+
+// Every named label of the map or upgrade panel, the front-most of the two
+// when both are open: what the player reads there.
+void writePanelLabels(Writer& w, const HelloWorld& battle) {
+  const engine::Node* panel = nullptr;
+  for (const engine::Node* child : battle.getChildren()) {
+    if (child->getLocalZOrder() == kPanelZOrder &&
+        (child->getTag() == kReplaceMapTag || child->getTag() == kPeopleUpgradeTag))
+      panel = child;
+  }
+  if (!panel) return;
+  key(w, "panelLabels");
+  w.StartObject();
+  writeNamedLabels(w, *panel);
+  w.EndObject();
+}
+
 void writeBattle(Writer& w, const HelloWorld& battle) {
   key(w, "battle");
   w.StartObject();
@@ -234,6 +257,7 @@ void writeBattle(Writer& w, const HelloWorld& battle) {
 
   if (battle.uiBar && battle.uiBar->coinsLabel)
     member(w, "coinsLabel", battle.uiBar->coinsLabel->getString());
+  writePanelLabels(w, battle);
   if (battle.heroBloodBar) member(w, "heroBloodBar", battle.heroBloodBar->getPercentage());
   if (battle.heroManaBar) member(w, "heroManaBar", battle.heroManaBar->getPercentage());
   if (battle.uiBar && battle.uiBar->skillButton)

@@ -35,8 +35,22 @@ void TextAtlas::setString(const std::string& text) {
   fitToLabel();
 }
 
+void TextAtlas::setMaxWidth(float points) {
+  if (maxWidth_ <= 0) {
+    fullScaleX_ = getScaleX();
+    fullScaleY_ = getScaleY();
+  }
+  maxWidth_ = points > 0 ? points : 0;
+  if (maxWidth_ == 0) setScale(fullScaleX_, fullScaleY_);
+  fitToLabel();
+}
+
 void TextAtlas::fitToLabel() {
   if (label_) setContentSize(label_->getContentSize());
+  if (maxWidth_ <= 0) return;
+  const float width = getContentSize().width * fullScaleX_;
+  const float shrink = width > maxWidth_ ? maxWidth_ / width : 1.0f;
+  setScale(fullScaleX_ * shrink, fullScaleY_ * shrink);
 }
 
 }  // namespace engine::ui

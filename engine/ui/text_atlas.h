@@ -27,6 +27,12 @@ class TextAtlas : public Widget {
   /// Changes the text.
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }
+  /// Keeps the drawn text at most `points` wide in the parent's coordinates:
+  /// a text that would be wider at the scale the widget has now is drawn
+  /// smaller, both axes alike, and a shorter one again at that scale. 0 (the
+  /// default) turns the limit off. The text itself is never cut.
+  void setMaxWidth(float points);
+  float getMaxWidth() const { return maxWidth_; }
   /// The label drawing the text, or null without a map. Non-owning.
   LabelAtlas* getLabel() const { return label_.get(); }
 
@@ -35,6 +41,10 @@ class TextAtlas : public Widget {
 
   std::string text_;
   RefPtr<LabelAtlas> label_;
+  float maxWidth_ = 0;
+  // The scale the widget had when the limit was set: the most it is drawn at.
+  float fullScaleX_ = 1;
+  float fullScaleY_ = 1;
 };
 
 }  // namespace engine::ui

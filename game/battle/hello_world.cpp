@@ -62,7 +62,18 @@ int depthOf(float y) {
 
 engine::RefPtr<engine::Scene> HelloWorld::createScene() {
   engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-  if (engine::RefPtr<HelloWorld> layer = HelloWorld::create()) scene->addChild(layer);
+  if (engine::RefPtr<HelloWorld> layer = HelloWorld::create()) {
+    scene->addChild(layer);
+  } else {
+    // No battle could be built (the tile map does not read): the scene is
+    // blank, and the back key is the one way out of it.
+    engine::RefPtr<engine::EventListenerKeyboard> listener =
+        engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [](engine::KeyCode code, engine::Event*) {
+      if (isLeaveKey(code)) callHostActivity("exitGame2");
+    };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene.get());
+  }
   return scene;
 }
 

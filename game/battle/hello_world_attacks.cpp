@@ -63,9 +63,12 @@ void HelloWorld::heroNormalAttackCallback() {
     // One panel at a time: a second press behind an open panel (a key, say)
     // must not stack another.
     if (getChildByTag(kBloodShortageTag)) return;
+    // A panel that cannot be built must not leave the game paused behind
+    // nothing.
+    engine::RefPtr<PhysicalShortageLayer> panel = PhysicalShortageLayer::create();
+    if (!panel) return;
     engine::Director::getInstance()->pause();
-    if (engine::RefPtr<PhysicalShortageLayer> panel = PhysicalShortageLayer::create())
-      addChild(panel, kPanelZOrder, kBloodShortageTag);
+    addChild(panel, kPanelZOrder, kBloodShortageTag);
     return;
   }
   canAttack = false;

@@ -1,7 +1,16 @@
 #include "game/panels/physical_shortage_layer.h"
 
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener_touch.h"
+#include <cstdint>
+
+#include "engine/platform/settings_store.h"
+#include "engine/ui/progress_timer.h"
+#include "game/battle/hello_world.h"
+#include "game/panels/coin_shortage_layer.h"
+#include "game/panels/panel_support.h"
+#include "game/panels/panel_tags.h"
+#include "game/shell/bg_music.h"
+
+using engine::ui::Widget;
 
 engine::RefPtr<PhysicalShortageLayer> PhysicalShortageLayer::create() {
   return engine::createInitialized<PhysicalShortageLayer>();
@@ -9,11 +18,45 @@ engine::RefPtr<PhysicalShortageLayer> PhysicalShortageLayer::create() {
 
 bool PhysicalShortageLayer::init() {
   if (!Layer::init()) return false;
-  // Modal: every touch is claimed here and goes no further.
-  engine::RefPtr<engine::EventListenerTouchOneByOne> listener =
-      engine::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  return addPhysicalShortageBar();
+}
+
+bool PhysicalShortageLayer::addPhysicalShortageBar() {
+  Widget* layout = addPanelLayout(*this, "ui/tilibuzu/tilibuzu_1.ExportJson");
+  if (!layout) return false;
+  bindButton(this, layout, "Button_5", &PhysicalShortageLayer::buyButtonCallBack);
+  bindButton(this, layout, "Button_6", &PhysicalShortageLayer::cancelButtonCallBack);
   return true;
+}
+
+void PhysicalShortageLayer::buyButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  playButtonClick();
+  HelloWorld* battle = HelloWorld::single;
+  if (!battle) return;
+  Player& player = battle->player;
+  if (player.coinsNumber < std::int64_t{kRefillPrice}) {
+    engine::RefPtr<CoinShortageLayer> shortage = CoinShortageLayer::create();
+    if (!shortage) return;
+    openPanel(shortage, kCoinShortageTag);
+    closePanel(kPhysicalShortageTag);
+    return;
+  }
+  player.currentBlood = player.maxBlood;
+  if (battle->heroBloodBar) battle->heroBloodBar->setPercentage(100);
+  player.coinsNumber -= kRefillPrice;
+  showCoinsOnHud();
+  engine::SettingsStore& store = engine::SettingsStore::getInstance();
+  store.setIntegerForKey("currentBlood", player.currentBlood);
+  Player::storeCoinsNumber(player.coinsNumber);
+  (void)store.flush();
+  closePanel(kPhysicalShortageTag);
+  resumeGameLoop();
+}
+
+void PhysicalShortageLayer::cancelButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  playButtonClick();
+  closePanel(kPhysicalShortageTag);
+  resumeGameLoop();
 }

@@ -4,12 +4,18 @@
 #include <string>
 
 #include "engine/platform/audio_engine.h"
+#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
+#include "game/panels/hero_switch.h"
+#include "game/panels/panel_support.h"
+#include "game/panels/panel_tags.h"
+#include "game/panels/pay_layer.h"
+#include "game/panels/setting_menu_layer.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/music_button_looks.h"
 
@@ -22,6 +28,16 @@ std::string portraitFrame(int heroNumber) {
   char name[64];
   std::snprintf(name, sizeof name, "hero%d_touxiang.png", heroNumber);
   return name;
+}
+
+// A long count would run under the add-coins button: the counter is drawn
+// smaller instead, never cut, so that any count stays whole and readable.
+void fitCoinsLabel(engine::ui::TextAtlas& label, const Button* addCoins) {
+  if (!addCoins || label.getParent() != addCoins->getParent()) return;
+  constexpr float kGapPoints = 4;
+  const float room =
+      addCoins->getBoundingBox().getMinX() - label.getBoundingBox().getMinX() - kGapPoints;
+  if (room > 0) label.setMaxWidth(room);
 }
 
 }  // namespace
@@ -52,7 +68,10 @@ void UIBarLayer::addUIBar() {
   const Player& player = HelloWorld::single->player;
 
   coinsLabel = engine::ui::findWidgetAs<engine::ui::TextAtlas>(layout.get(), "AtlasLabel_3");
-  if (coinsLabel) coinsLabel->setString(coinsText(player.coinsNumber));
+  if (coinsLabel) {
+    fitCoinsLabel(*coinsLabel, engine::ui::findWidgetAs<Button>(layout.get(), "Button_5"));
+    coinsLabel->setString(coinsText(player.coinsNumber));
+  }
   heroImage = engine::ui::findWidgetAs<engine::ui::ImageView>(layout.get(), "Image_12");
   if (heroImage)
     heroImage->loadTexture(portraitFrame(player.heroID), engine::ui::TextureResType::PLIST);
@@ -94,6 +113,52 @@ void UIBarLayer::musicButtonCallBack(engine::Ref* sender, Widget::TouchEventType
   toggleMusic(sender);
 }
 
+void UIBarLayer::leftChange_heroButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  playButtonClick();
+  switchHero(false);
+}
+
+void UIBarLayer::rightChange_heroButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  playButtonClick();
+  switchHero(true);
+}
+
+void UIBarLayer::switchHero(bool forward) {
+  HelloWorld* battle = HelloWorld::single;
+  if (!battle || !battle->canSwitchHero) return;
+  const std::optional<int> next =
+      findSwitchHero(battle->currentHeroId, forward, isHeroUnlockStored);
+  if (!next || *next == battle->currentHeroId) return;
+  battle->currentHeroId = *next;
+  battle->player.heroID = *next;
+  engine::SettingsStore& store = engine::SettingsStore::getInstance();
+  store.setIntegerForKey("heroID", *next);
+  // Flushed at once, so that an app killed now still comes back with this hero.
+  (void)store.flush();
+  changeHero(*next);
+}
+
+void UIBarLayer::addCoinsButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  if (isBgMusic) playEffectOnce(kAddCoinsSound);
+  engine::RefPtr<PayLayer> shop = PayLayer::create();
+  if (!shop) return;
+  pauseGameLoop();
+  openPanel(shop, kPayTag);
+}
+
+void UIBarLayer::pauseButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
+  if (type != Widget::TouchEventType::ENDED) return;
+  playButtonClick();
+  engine::RefPtr<SettingMenuLayer> menu = SettingMenuLayer::create();
+  // Without its menu the game would stay paused with nothing to resume it.
+  if (!menu) return;
+  pauseGameLoop();
+  openPanel(menu, kSettingMenuTag);
+}
+
 void UIBarLayer::skillAttackButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
   if (type != Widget::TouchEventType::ENDED) return;
   HelloWorld* battle = HelloWorld::single;
@@ -102,10 +167,3 @@ void UIBarLayer::skillAttackButtonCallBack(engine::Ref*, Widget::TouchEventType 
   // press itself makes no sound.
   if (battle->player.currentMana == battle->player.maxMana) battle->heroSkillAttackCallback();
 }
-
-// The hero switch, the coin shop and the pause menu come with the panels;
-// until then their buttons do nothing.
-void UIBarLayer::leftChange_heroButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
-void UIBarLayer::rightChange_heroButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
-void UIBarLayer::addCoinsButtonCallBack(engine::Ref*, Widget::TouchEventType) {}
-void UIBarLayer::pauseButtonCallBack(engine::Ref*, Widget::TouchEventType) {}

@@ -50,7 +50,17 @@ class UIBarLayer : public engine::Layer {
   /// "Button_13": bright when mana is full, dimmed otherwise (others set the
   /// look; the HUD never does). Owned by the layout.
   engine::ui::Button* skillButton = nullptr;
+
+ private:
+  /// The hero switch, after its click: refused while the battle forbids it;
+  /// otherwise the next unlocked hero in that direction becomes the hero in
+  /// play, stored under "heroID" and flushed. Nothing when no other hero is
+  /// unlocked.
+  void switchHero(bool forward);
 };
+
+/// The add-coins button's own click: "music/button.wav".
+inline constexpr const char* kAddCoinsSound = "music/button.wav";
 
 /// The coin count as the HUD and the panels print it ("%lld").
 std::string coinsText(long long coins);

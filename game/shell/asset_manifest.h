@@ -94,11 +94,12 @@ const std::vector<LayoutRequirement>& layouts();
 inline constexpr std::string_view kTitleLayout = "ui/fengmian/fengmian_1.ExportJson";
 inline constexpr std::string_view kHudLayout = "ui/JINBIL~1/jinbilan2_1.ExportJson";
 
-/// The number font of the numeric labels: glyphs 32 × 33 from '0' on.
+/// The number font of the numeric labels: glyphs 32 × 33 from '-' on (a
+/// negative count shows its sign).
 inline constexpr std::string_view kNumberFont = "ui/shuzi02.png";
 inline constexpr int kNumberGlyphWidth = 32;
 inline constexpr int kNumberGlyphHeight = 33;
-inline constexpr char kNumberFirstChar = '0';
+inline constexpr char kNumberFirstChar = '-';
 /// The caption font of the panels' texts: glyphs 18 × 30, printable ASCII from ' '.
 inline constexpr std::string_view kCaptionFont = "ui/font_caption.png";
 inline constexpr int kCaptionGlyphWidth = 18;

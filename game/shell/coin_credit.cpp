@@ -3,6 +3,9 @@
 #include "engine/platform/settings_store.h"
 #include "engine/ui/text_atlas.h"
 #include "game/battle/hello_world.h"
+#include "game/panels/panel_tags.h"
+#include "game/panels/people_upgrade_layer.h"
+#include "game/panels/replace_map_layer.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/progress/player.h"
 
@@ -22,5 +25,9 @@ void creditCoins(std::int32_t amount) {
     battle->uiBar->coinsLabel->setString(coinsText(player.coinsNumber));
   Player::storeCoinsNumber(player.coinsNumber);
   (void)store.flush();
-  // The map panel's and the upgrade panel's counters follow with the panels.
+  // Every counter on screen shows the new count.
+  auto* map = battle->getChildByTag<ReplaceMapLayer>(kReplaceMapTag);
+  if (map && map->coinsLabel) map->coinsLabel->setString(coinsText(player.coinsNumber));
+  auto* upgrade = battle->getChildByTag<PeopleUpgradeLayer>(kPeopleUpgradeTag);
+  if (upgrade && upgrade->coinsLabel) upgrade->coinsLabel->setString(coinsText(player.coinsNumber));
 }

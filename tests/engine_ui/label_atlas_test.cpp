@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/text_atlas.h"
 #include "graphics_fixture.h"
 
 namespace engine::graphics_test {
@@ -61,6 +62,27 @@ TEST_F(LabelAtlasTest, RefusesWhatItCannotDraw) {
   EXPECT_FALSE(LabelAtlas::create("1", "ui/no_digits.png", 4, 5, '0'));
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("ui/no_digits.png"), std::string::npos);
   EXPECT_FALSE(LabelAtlas::create("1", "ui/digits.png", 0, 5, '0'));
+}
+
+// Glyphs 4 wide: at scale 0.5 each takes 2 points.
+TEST_F(LabelAtlasTest, ATextAtlasWithAMaxWidthShrinksLongTextsAndGrowsBackForShortOnes) {
+  RefPtr<ui::TextAtlas> atlas = ui::TextAtlas::create("12", "ui/digits.png", 4, 5, "0");
+  ASSERT_TRUE(atlas);
+  atlas->setScale(0.5f);
+  atlas->setMaxWidth(10);
+  const struct {
+    const char* text;
+    float scale;  // 10 points / (4 × length) once wider than 10 at 0.5
+  } cases[] = {{"12", 0.5f}, {"12345", 0.5f}, {"1234567890", 0.25f}, {"1", 0.5f}};
+  for (const auto& c : cases) {
+    atlas->setString(c.text);
+    EXPECT_EQ(atlas->getString(), c.text);
+    EXPECT_FLOAT_EQ(atlas->getScaleX(), c.scale) << c.text;
+    EXPECT_FLOAT_EQ(atlas->getScaleY(), c.scale) << c.text;
+  }
+  atlas->setString("1234567890");
+  atlas->setMaxWidth(0);
+  EXPECT_FLOAT_EQ(atlas->getScaleX(), 0.5f) << "without a limit the full scale is back";
 }
 
 }  // namespace

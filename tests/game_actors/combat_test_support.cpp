@@ -82,6 +82,14 @@ engine::RefPtr<engine::ProgressTimer> bar(std::int32_t value, std::int32_t maxim
 CombatBattle::CombatBattle(int heroKind) {
   assets.write("hero/hero_collision.json", heroCollision());
   assets.write("npc/npc_collision.json", enemyCollision());
+  // The blood-shortage panel is built from its layout; its two buttons are
+  // all a battle without blood needs of it.
+  assets.write("ui/tilibuzu/tilibuzu_1.ExportJson", R"({
+    "format": "ui-layout", "version": 1,
+    "root": {"kind": "Panel", "name": "Panel_root", "width": 960, "height": 540, "modal": true,
+             "children": [{"kind": "Button", "name": "Button_5", "x": 400, "y": 200},
+                          {"kind": "Button", "name": "Button_6", "x": 560, "y": 200}]}
+  })");
   engine::FileUtils::getInstance().setSearchPaths({assets.path().string()});
   clearCollisionFileCache();
   addSkillAndDropFrames();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,28 @@ TEST(BattleScenario, AStoredMapOutsideOneToThreeIsAFieldWithoutEnemies) {
     for (const rapidjson::Value& count : state["battle"]["enemyCounts"].GetArray())
       EXPECT_EQ(count.GetInt(), 0);
   }
+}
+
+// A tile map that does not read leaves the battle blank; the back key must
+// still ask the host to leave, or there is no way out of that screen.
+TEST(BattleScenario, TheBackKeyWorksInABattleWithoutAField) {
+  TempFolder assets;
+  for (const auto& entry : std::filesystem::directory_iterator(GAME_ASSET_DIR)) {
+    if (entry.path().filename() != "map")
+      std::filesystem::create_directory_symlink(entry.path(),
+                                                assets.file(entry.path().filename().string()));
+  }
+  writeFile(assets.file("map/map01.tmx"), "<map>not a tile map");
+  RunnerOptions options;
+  options.assetDir = assets.path().string();
+  Scenario game(options);
+  ::testing::internal::CaptureStderr();
+  game.run({"tap Button_2", "wait-for-scene loading 1", "wait 5"});
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(HelloWorld::single, nullptr);
+  game.run({"key back", "wait 0.0167"});
+  const std::vector<std::string> calls = fieldOfEach(game.state()["hostCalls"], "op");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "exitGame2"), 1);
 }
 
 }  // namespace

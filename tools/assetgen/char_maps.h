@@ -4,10 +4,11 @@
 
 namespace assetgen {
 
-/// Glyph cell of the number font "ui/shuzi02.png", pixels; glyphs run from '0' to 'x'.
+/// Glyph cell of the number font "ui/shuzi02.png", pixels; glyphs run from '-' to 'x', so that a
+/// negative count shows its sign.
 inline constexpr int kNumberGlyphWidth = 32;
 inline constexpr int kNumberGlyphHeight = 33;
-inline constexpr char kNumberFirstChar = '0';
+inline constexpr char kNumberFirstChar = '-';
 inline constexpr char kNumberLastChar = 'x';
 
 /// Glyph cell of the caption font, pixels; glyphs run over printable ASCII from ' '.
