@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/headless/scene_query.h"
 #include "engine/core/director.h"
@@ -23,6 +24,7 @@ constexpr int kStickTouch = 0;
 constexpr int kButtonTouch = 1;
 constexpr int kSkillTouch = 2;
 constexpr int kStrayTouch = 3;
+constexpr int kPressTouch = 4;
 // How much of what was done stays in recent().
 constexpr std::size_t kRecentBytes = 2000;
 
@@ -64,6 +66,7 @@ void RandomPlayer::step() {
   if (after != battle_ || after != before) {
     // A new battle: its record was read from the store, credits included.
     battle_ = after;
+    if (after) ++battleNumber_;
     creditsIntoBattle_ = 0;
   } else if (after) {
     creditsIntoBattle_ += pendingCredit_;
@@ -108,7 +111,35 @@ void RandomPlayer::play(HelloWorld& battle) {
   }
 }
 
+// Every visible button under `node` that takes touches, front-most last.
+void collectButtons(engine::Node& node, std::vector<engine::ui::Button*>& out) {
+  if (!node.isVisible()) return;
+  if (auto* button = dynamic_cast<engine::ui::Button*>(&node);
+      button && button->isTouchEnabled() && button->isEnabled()) {
+    out.push_back(button);
+  }
+  for (engine::Node* child : node.getChildren()) collectButtons(*child, out);
+}
+
+void RandomPlayer::pressSomeButton() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  std::vector<engine::ui::Button*> buttons;
+  collectButtons(*scene, buttons);
+  if (buttons.empty()) return;
+  engine::ui::Button* chosen =
+      buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random_)];
+  pressAt_ = point(runner::worldCentreOf(*chosen));
+  line("touch down " + std::to_string(kPressTouch) + " " + pressAt_ + "  # " + chosen->getName());
+  pressFrames_ = 1;
+}
+
 void RandomPlayer::monkeyAround() {
+  if (pressFrames_ > 0) {
+    if (--pressFrames_ == 0) line("touch up " + std::to_string(kPressTouch) + " " + pressAt_);
+  } else if (chance(1.5)) {
+    pressSomeButton();
+  }
   std::uniform_real_distribution<float> x(0.0f, 960.0f);
   std::uniform_real_distribution<float> y(0.0f, 540.0f);
   if (strayFrames_ > 0) {
