@@ -198,6 +198,8 @@ class AssetCheck {
   void checkFonts() {
     checkCharMap(std::string(manifest::kNumberFont), manifest::kNumberGlyphWidth,
                  manifest::kNumberGlyphHeight, manifest::kNumberFirstChar, 'x');
+    checkCharMap(std::string(manifest::kCounterFont), manifest::kNumberGlyphWidth,
+                 manifest::kNumberGlyphHeight, manifest::kCounterFirstChar, 'x');
     checkCharMap(std::string(manifest::kCaptionFont), manifest::kCaptionGlyphWidth,
                  manifest::kCaptionGlyphHeight, manifest::kCaptionFirstChar, '~');
   }
@@ -368,12 +370,12 @@ class AssetCheck {
           fault(name + ": widget \"" + std::string(want.name) + "\" must be a " +
                 std::string(manifest::widgetKindName(want.kind)));
         } else if (want.kind == manifest::WidgetKind::kTextAtlas &&
-                   (w->charMap != manifest::kNumberFont ||
+                   (w->charMap != manifest::kCounterFont ||
                     w->itemWidth != manifest::kNumberGlyphWidth ||
                     w->itemHeight != manifest::kNumberGlyphHeight ||
-                    w->startChar != manifest::kNumberFirstChar)) {
+                    w->startChar != manifest::kCounterFirstChar)) {
           fault(name + ": label \"" + std::string(want.name) + "\" must use " +
-                std::string(manifest::kNumberFont) + " with 32 x 33 glyphs from '-'");
+                std::string(manifest::kCounterFont) + " with 32 x 33 glyphs from '-'");
         }
       }
       const FrameSet frames = framesFor(req, *layout);

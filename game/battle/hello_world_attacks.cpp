@@ -2,6 +2,7 @@
 // skill start, the sequences that time them, and the resolution of their
 // hits on the enemies.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
+#include "game/battle/saturating_subtract.h"
 #include "game/collision/polygon_collision.h"
 #include "game/panels/physical_shortage_layer.h"
 #include "game/panels/ui_bar_layer.h"
@@ -74,7 +76,7 @@ void HelloWorld::heroNormalAttackCallback() {
   canAttack = false;
   canSwitchHero = false;
 
-  player.currentBlood -= player.attackBloodCost;
+  player.currentBlood = saturatingSubtract(player.currentBlood, player.attackBloodCost);
   storeInteger("currentBlood", player.currentBlood);
   setBarPercent(heroBloodBar.get(), player.currentBlood, player.maxBlood);
   stats.bloodSpent += player.attackBloodCost;
@@ -155,8 +157,7 @@ void HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
     if (!PolygonCollision::polygonCollision(attack.quad(), body.quad())) continue;
     hitAny = true;
 
-    e->blood -= damage;
-    if (e->blood < 0) e->blood = 0;
+    e->blood = std::max(saturatingSubtract(e->blood, damage), 0);
     setBarPercent(e->bloodBar.get(), e->blood, e->maxBlood);
     // Heroes 1 and 2 push along their own facing; hero 3 and every skill
     // push straight away from the hero.

@@ -11,6 +11,7 @@
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
+#include "game/battle/saturating_subtract.h"
 #include "game/collision/polygon_collision.h"
 
 namespace {
@@ -45,7 +46,7 @@ void HelloWorld::enemyAttackCollision(GEnemy* enemy) {
   schedule(&HelloWorld::setView);
 
   // Blood may go below 0: the next attack press offers the refill.
-  player.currentBlood -= enemy->attack;
+  player.currentBlood = saturatingSubtract(player.currentBlood, enemy->attack);
   engine::SettingsStore& store = engine::SettingsStore::getInstance();
   store.setIntegerForKey("currentBlood", player.currentBlood);
   (void)store.flush();

@@ -26,6 +26,10 @@
 /// 32 points is a fault, answered with a list that is not found and one line
 /// on stderr naming the file and the entry (once per distinct fault). Parsing
 /// never recurses on the text's nesting, and files over kMaxBytes are refused.
+///
+/// A list the game asks for (an entry among the first 64, a step 0 … 4, a
+/// facing 0 … 7) is read from the document once and kept, so that asking
+/// again costs a copy. Main thread only (the kept lists are not locked).
 class CollisionFile {
  public:
   /// Largest file accepted, in bytes: far beyond the game's data.

@@ -20,6 +20,21 @@ PolygonPoints fromFile(const char* name, Read read) {
   return read(*file);
 }
 
+// The projection of projectPolygon, kept in this file so that the overlap
+// test, which runs it twice per axis, has it inlined.
+inline void project(engine::Vec2 axis, const Polygon& polygon, float& min, float& max) {
+  min = max = PolygonCollision::vectDot(axis, polygon.vertices[0]);
+  // Vertex 0 is visited again, harmlessly.
+  for (std::int32_t i = 0; i < polygon.vertexCount; ++i) {
+    const float d = PolygonCollision::vectDot(axis, polygon.vertices[i]);
+    if (min > d) {
+      min = d;
+    } else if (max < d) {
+      max = d;
+    }
+  }
+}
+
 PolygonPoints refused(const std::string& message) {
   engine::logErrorOnce(message, message);
   return PolygonPoints{};
@@ -48,15 +63,7 @@ float PolygonCollision::vectDot(engine::Vec2 p, engine::Vec2 q) {
 }
 
 void PolygonCollision::projectPolygon(engine::Vec2 axis, Polygon polygon, float& min, float& max) {
-  min = max = vectDot(axis, polygon.vertices[0]);
-  for (std::int32_t i = 0; i < polygon.vertexCount; ++i) {
-    const float d = vectDot(axis, polygon.vertices[i]);
-    if (min > d) {
-      min = d;
-    } else if (max < d) {
-      max = d;
-    }
-  }
+  project(axis, polygon, min, max);
 }
 
 float PolygonCollision::intervalDistance(float minA, float maxA, float minB, float maxB) {
@@ -74,8 +81,8 @@ bool PolygonCollision::polygonCollision(Polygon a, Polygon b) {
       const engine::Vec2 previous = owner->vertices[i == 0 ? n - 1 : i - 1];
       const engine::Vec2 axis = vectPerp(vectSub(owner->vertices[i], previous));
       float minA = 0, maxA = 0, minB = 0, maxB = 0;
-      projectPolygon(axis, a, minA, maxA);
-      projectPolygon(axis, b, minB, maxB);
+      project(axis, a, minA, maxA);
+      project(axis, b, minB, maxB);
       if (intervalDistance(minA, maxA, minB, maxB) > 0) return false;
     }
   }

@@ -94,12 +94,15 @@ const std::vector<LayoutRequirement>& layouts();
 inline constexpr std::string_view kTitleLayout = "ui/fengmian/fengmian_1.ExportJson";
 inline constexpr std::string_view kHudLayout = "ui/JINBIL~1/jinbilan2_1.ExportJson";
 
-/// The number font of the numeric labels: glyphs 32 × 33 from '-' on (a
-/// negative count shows its sign).
+/// The number font of the coin drops' labels ("x120"): glyphs 32 × 33 from '0' to 'x'.
 inline constexpr std::string_view kNumberFont = "ui/shuzi02.png";
 inline constexpr int kNumberGlyphWidth = 32;
 inline constexpr int kNumberGlyphHeight = 33;
-inline constexpr char kNumberFirstChar = '-';
+inline constexpr char kNumberFirstChar = '0';
+/// The font of the layouts' numeric labels (coin counters, prices): the same
+/// glyphs from '-' on, so that a negative count shows its sign.
+inline constexpr std::string_view kCounterFont = "ui/shuzi03.png";
+inline constexpr char kCounterFirstChar = '-';
 /// The caption font of the panels' texts: glyphs 18 × 30, printable ASCII from ' '.
 inline constexpr std::string_view kCaptionFont = "ui/font_caption.png";
 inline constexpr int kCaptionGlyphWidth = 18;

@@ -8,10 +8,12 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 
 #include "app/check_assets.h"
+#include "engine/resources/png_codec.h"
 
 namespace {
 
@@ -130,3 +132,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.what); });
 
 }  // namespace
+
+// The coin drops' labels read "ui/shuzi02.png" from '0', the layouts' counters
+// "ui/shuzi03.png" from '-': every character both fonts hold must show the
+// same picture, or one of the two labels draws the wrong digits.
+TEST(AssetCheck, BothNumberFontsDrawTheSameDigits) {
+  auto load = [](const char* name) {
+    const std::string bytes = readFile(fs::path(kBuiltTree) / name);
+    auto image = engine::decodePng(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), name);
+    EXPECT_TRUE(image) << name;
+    return image ? std::move(image).value() : engine::Image{};
+  };
+  const engine::Image drops = load("ui/shuzi02.png");
+  const engine::Image counters = load("ui/shuzi03.png");
+  constexpr int kGlyphWidth = 32;
+  constexpr int kGlyphHeight = 33;
+  ASSERT_EQ(drops.height, kGlyphHeight);
+  ASSERT_EQ(counters.height, kGlyphHeight);
+  ASSERT_EQ(drops.width, ('x' - '0' + 1) * kGlyphWidth);
+  ASSERT_EQ(counters.width, ('x' - '-' + 1) * kGlyphWidth);
+  for (char c = '0'; c <= 'x'; ++c) {
+    bool same = true;
+    for (int y = 0; y < kGlyphHeight && same; ++y) {
+      const auto row = [&](const engine::Image& font, char first) {
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * font.width + (c - first) * kGlyphWidth) * 4;
+        return std::string(reinterpret_cast<const char*>(font.pixels.data()) + at, kGlyphWidth * 4);
+      };
+      same = row(drops, '0') == row(counters, '-');
+    }
+    EXPECT_TRUE(same) << "glyph '" << c << "'";
+  }
+}

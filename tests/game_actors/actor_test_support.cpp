@@ -69,13 +69,9 @@ engine::SpriteFrame* cachedFrame(const std::string& name) {
   return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
-TempStore::TempStore() {
-  engine::SettingsStore::setSharedPath(folder_.file("settings.store"));
-}
+TempStore::TempStore() { engine::SettingsStore::setSharedPath(folder_.file("settings.store")); }
 
-TempStore::~TempStore() {
-  engine::SettingsStore::resetSharedInstance();
-}
+TempStore::~TempStore() { engine::SettingsStore::resetSharedInstance(); }
 
 TestBattle::TestBattle(bool onStage, int mapNumber) {
   auto recording =

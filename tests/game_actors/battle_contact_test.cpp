@@ -2,6 +2,9 @@
 // strike of kinds 2 and 12, and the kind-16 creature's contact check.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "combat_test_support.h"
 #include "engine/ui/progress_timer.h"
 
@@ -98,6 +101,19 @@ TEST(EnemyStrike, NothingLandsOnAHeroInItsSkillOrStillRecoilingOrOutOfReach) {
     EXPECT_TRUE(w.canAttack) << c.what;
     EXPECT_EQ(w.stats.strikesTaken, 0) << c.what;
   }
+}
+
+TEST(EnemyStrike, AStoredBloodNearTheIntegerLimitStopsThereInsteadOfWrapping) {
+  CombatBattle b;
+  HelloWorld& w = b.world();
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+  w.player.currentBlood = kLowest + 100;
+  const engine::RefPtr<GEnemy> enemy = b.placeEnemy(2, kHeroStart + Vec2(100, 0));
+  enemy->setState(ATTACK);
+  w.enemyAttackCollision(enemy.get());
+  EXPECT_EQ(w.player.currentBlood, kLowest);
+  EXPECT_EQ(CombatBattle::storedInteger("currentBlood"), kLowest);
+  EXPECT_EQ(w.stats.strikesTaken, 1);
 }
 
 // The spawn tick (every 0.2 s) turns the contact check on when the creature

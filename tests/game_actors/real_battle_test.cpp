@@ -8,6 +8,8 @@
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
+#include "game/collision/collision_file_cache.h"
+#include "game/collision/polygon_collision.h"
 #include "game/input/g_rocker.h"
 
 namespace {
@@ -67,6 +69,59 @@ TEST_F(RealBattleTest, TheActorsPlayOnTheRealField) {
   ASSERT_NE(rocker, nullptr);
   EXPECT_NE(rocker->baseSprite->getSpriteFrame(), nullptr);
   EXPECT_NE(rocker->knobSprite->getSpriteFrame(), nullptr);
+}
+
+// The shipped collision data answers every request the game makes.
+TEST_F(RealBattleTest, TheCollisionDataHoldsEveryPolygonTheGameAsksFor) {
+  run("tap Button_2");
+  run("wait-for-scene battle 10");
+  ::testing::internal::CaptureStderr();
+  for (int hero = 1; hero <= 3; ++hero) {
+    EXPECT_TRUE(PolygonCollision::getHeroPolygon(hero).found) << hero;
+    EXPECT_TRUE(PolygonCollision::getHeroSkillAttackPolygon(hero).found) << hero;
+    for (int dir = 0; dir < 8; ++dir) {
+      for (int step = 1; step <= 5; ++step) {
+        EXPECT_TRUE(
+            PolygonCollision::getHeroNormalAttackPolygon(hero, static_cast<DIR>(dir), step).found)
+            << hero << " " << dir << " " << step;
+      }
+    }
+  }
+  for (int kind = 1; kind <= 16; ++kind) {
+    // Only its kind and facing matter here (a map loads only its own kinds' frames).
+    auto enemy = engine::makeRef<GEnemy>();
+    enemy->kind = kind;
+    EXPECT_TRUE(PolygonCollision::getEnemyPolygon(enemy.get()).found) << kind;
+    if (kind != 2 && kind != 12) continue;
+    for (int dir = 0; dir < 8; ++dir) {
+      enemy->dir = static_cast<DIR>(dir);
+      EXPECT_TRUE(PolygonCollision::getEnemyAttackPolygon(enemy.get()).found) << kind;
+    }
+  }
+  auto file = loadCollisionFile("hero/hero_collision.json");
+  ASSERT_NE(file, nullptr);
+  EXPECT_GE(file->bulletPoints(1).size(), 5u);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// Each hero's attack and skill on the real assets: every frame, sound and
+// polygon they name is there (nothing is reported missing).
+TEST(RealCombatTest, EveryHerosAttackAndSkillFindEverythingTheyName) {
+  for (int hero = 1; hero <= 3; ++hero) {
+    runner::RunnerOptions options;
+    options.assetDir = ACTORS_ASSET_DIR;
+    options.presets.push_back({"heroID", hero});
+    runner::HeadlessRunner game(options);
+    ::testing::internal::CaptureStderr();
+    for (const char* line : {"tap Button_2", "wait-for-scene battle 10", "tap-tag 112", "wait 1.6",
+                             "tap-tag 112", "wait 0.2", "tap Button_13", "wait 5"}) {
+      const runner::Outcome outcome = game.runLine(line);
+      ASSERT_TRUE(outcome.ok()) << line << ": " << outcome.message;
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "hero " << hero;
+    EXPECT_EQ(HelloWorld::single->stats.skillsUsed, 1) << "hero " << hero;
+    EXPECT_EQ(HelloWorld::single->stats.bloodSpent, 20) << "hero " << hero;
+  }
 }
 
 }  // namespace

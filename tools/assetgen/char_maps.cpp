@@ -39,29 +39,17 @@ void glyph(cairo_t* cr, char c, double cx, double baseline, double size, const c
 
 }  // namespace
 
-engine::Image paintNumberFont() {
-  const int count = kNumberLastChar - kNumberFirstChar + 1;
+engine::Image paintNumberFont(char first) {
+  const int count = kNumberLastChar - first + 1;
   Canvas canvas(count * kNumberGlyphWidth, kNumberGlyphHeight);
   cairo_t* cr = canvas.cr();
   const Rgba rim{0.3, 0.12, 0.02, 1};
   for (int i = 0; i < count; ++i) {
-    const char c = static_cast<char>(kNumberFirstChar + i);
+    const char c = static_cast<char>(first + i);
     const double cx = i * kNumberGlyphWidth + kNumberGlyphWidth / 2.0;
-    if (c == 'x') {
-      // The multiplication sign of coin labels ("x120").
-      const double h = 9;
-      cairo_move_to(cr, cx - h, kNumberGlyphHeight / 2.0 - h + 2);
-      cairo_line_to(cr, cx + h, kNumberGlyphHeight / 2.0 + h + 2);
-      cairo_move_to(cr, cx + h, kNumberGlyphHeight / 2.0 - h + 2);
-      cairo_line_to(cr, cx - h, kNumberGlyphHeight / 2.0 + h + 2);
-      setColor(cr, rim);
-      cairo_set_line_width(cr, 9);
-      cairo_stroke_preserve(cr);
-      setColor(cr, Rgba{1, 0.88, 0.35, 1});
-      cairo_set_line_width(cr, 5);
-      cairo_stroke(cr);
-      continue;
-    }
+    // The coin drop's label ("x120") stands over its sign picture "x01.png",
+    // which draws the multiplication sign; a glyph here would draw it twice.
+    if (c == 'x') continue;
     glyph(cr, c, cx, 28, 30, "DejaVu Sans", kNumberGlyphWidth - 1, Rgba{1, 0.97, 0.6, 1},
           Rgba{1, 0.65, 0.1, 1}, rim, 2.5, 2, 28);
   }

@@ -318,16 +318,21 @@ int generate(int argc, char** argv) {
   });
   jobs.emplace_back([&] {
     const auto t = Clock::now();
-    const auto numbers = assetgen::paintNumberFont();
+    const auto numbers = assetgen::paintNumberFont(assetgen::kNumberFirstChar);
+    const auto counters = assetgen::paintNumberFont(assetgen::kCounterFirstChar);
     const auto captions = assetgen::paintCaptionFont();
     if (!writePng(run, o.out, std::string(assetManifest::kNumberFont), numbers) ||
+        !writePng(run, o.out, std::string(assetManifest::kCounterFont), counters) ||
         !writePng(run, o.out, std::string(assetManifest::kCaptionFont), captions)) {
       return;
     }
     run.addPreviewFile(std::string(assetManifest::kNumberFont), numbers);
+    run.addPreviewFile(std::string(assetManifest::kCounterFont), counters);
     run.addPreviewFile(std::string(assetManifest::kCaptionFont), captions);
     run.addStrip(1001,
                  assetgen::pictureStrip(std::string(assetManifest::kNumberFont), numbers, 33));
+    run.addStrip(1003,
+                 assetgen::pictureStrip(std::string(assetManifest::kCounterFont), counters, 33));
     run.addStrip(1002,
                  assetgen::pictureStrip(std::string(assetManifest::kCaptionFont), captions, 30));
     char line[128];
