@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/resources/archive_key.h"
+#include "engine/resources/asset_path.h"
 #include "engine/resources/layout_reader.h"
 #include "engine/resources/plist_reader.h"
 #include "engine/resources/png_codec.h"
@@ -208,7 +209,11 @@ class AssetCheck {
     const std::string name(manifest::kTileMap);
     auto text = readText(name);
     if (!text) return;
-    auto map = engine::readTmx(*text, name);
+    auto map = engine::readTmx(*text, name, [this](const std::string& tileset) {
+      auto bytes = readText(tileset);
+      return bytes ? engine::Result<std::string>(std::move(*bytes))
+                   : engine::Result<std::string>(engine::Error{"cannot be read"});
+    });
     if (!map) {
       fault(name + ": not a readable tile map: " + map.error());
       return;
@@ -228,7 +233,12 @@ class AssetCheck {
     if (map->tilesets.empty()) fault(name + ": has no tileset");
     std::uint32_t lastGid = 0;
     for (const auto& set : map->tilesets) {
-      auto image = readPng(folderOf(name) + set.imageSource);
+      const auto imageName = engine::resolveAssetName(folderOf(name), set.imageSource);
+      if (!imageName) {
+        fault(name + ": tileset \"" + set.name + "\": " + imageName.error());
+        continue;
+      }
+      auto image = readPng(*imageName);
       if (!image || set.tileWidth <= 0 || set.tileHeight <= 0) continue;
       const auto tiles = static_cast<std::uint32_t>((image->width / set.tileWidth) *
                                                     (image->height / set.tileHeight));

@@ -1,12 +1,13 @@
 #include <cstdio>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/check_assets.h"
 #include "app/headless/headless_runner.h"
+#include "app/headless/state_json.h"
 #include "app/sdl/desktop_game.h"
 #include "app/sdl/desktop_options.h"
 #include "game/shell/game_app.h"
@@ -29,6 +30,8 @@ constexpr const char* kHeadlessUsage =
     "  --script FILE        commands to run, one a line ('-' for standard input)\n"
     "  --seconds S          end the run at S seconds of virtual time\n"
     "  --dump FILE          write the state as JSON when the run ends\n"
+    "  --replay FILE        play a replay recorded by the desktop game (with --dump,\n"
+    "                       --screenshot-every and --summary only)\n"
     "  --music on|off       what the host answers when asked for music (default on)\n"
     "  --host-missing NAMES host operations that cannot be resolved (comma-separated)\n"
     "  --host-null-instance the host's activity is null\n"
@@ -70,6 +73,12 @@ int main(int argc, char** argv) {
   desktop::DesktopOptions options;
   options.assetDir = defaultAssetDir(argv[0]);
   options.makeApplication = [] { return std::make_unique<GameApp>(); };
+  // The state at exit (--dump), as the headless runner writes it.
+  runner::GameStateWatcher watcher;
+  options.afterFrame = [&watcher] { watcher.afterFrame(); };
+  options.describeState = [&watcher](const desktop::DesktopOptions::RunState& state) {
+    return watcher.stateJson(state.timeSeconds, state.frame, state.sounds);
+  };
   if (engine::Status parsed = desktop::parseDesktopOptions(args, options); !parsed) {
     std::fprintf(stderr, "game: %s\n\n", parsed.error().c_str());
     printUsage(stderr);

@@ -48,7 +48,7 @@ class Field {
     data.tileWidth = kTile;
     data.tileHeight = kTile;
     data.tilesets.push_back(
-        TmxTileset{1, "ground", kTile, kTile, 0, 0, "tiles.png", kTile * 4, kTile * 4});
+        TmxTileset{1, "ground", kTile, kTile, 0, 0, "tiles.png", kTile * 4, kTile * 4, ""});
     TmxLayer layer;
     layer.name = "1";
     layer.width = kColumns;

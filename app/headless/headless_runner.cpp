@@ -8,14 +8,18 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/headless/held_completions.h"
 #include "app/headless/run_summary.h"
 #include "app/headless/scene_query.h"
 #include "app/headless/state_json.h"
+#include "app/replay/replay.h"
+#include "app/replay/replay_clocks.h"
 #include "engine/base/clock.h"
 #include "engine/base/printable_text.h"
 #include "engine/core/director.h"
@@ -72,9 +76,30 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
 
   engine::Director* director = engine::Director::getInstance();
   director->reset();
-  clock_ = std::make_shared<engine::VirtualClock>();
-  director->setClock(clock_);
-  const std::function<double()> now = [clock = clock_] { return clock->elapsedSeconds(); };
+  std::function<double()> now;
+  if (const auto& played = options_.replay) {
+    // The recorded run's own beginning: its seed, store and host.
+    options_.seed = played->seed;
+    options_.music = played->hostMusic;
+    options_.presets.clear();
+    for (const auto& [key, value] : played->store) options_.presets.push_back({key, value});
+    std::vector<std::vector<std::int64_t>> readings;
+    readings.reserve(played->frames.size());
+    for (const replay::ReplayFrame& frame : played->frames) readings.push_back(frame.readings);
+    replayClock_ = std::make_shared<replay::ReplayClock>(played->origin, std::move(readings));
+    director->setClock(replayClock_);
+    now = [clock = replayClock_] { return clock->elapsedSeconds(); };
+    held_ = std::make_shared<HeldCompletions>();
+    engine::TextureCache::getInstance()->setCompletionPoster(
+        [held = held_](std::function<void()> task) {
+          std::lock_guard lock(held->mutex);
+          held->tasks.push_back(std::move(task));
+        });
+  } else {
+    clock_ = std::make_shared<engine::VirtualClock>();
+    director->setClock(clock_);
+    now = [clock = clock_] { return clock->elapsedSeconds(); };
+  }
 
   auto audio = std::make_unique<engine::RecordingAudioBackend>(now);
   audio_ = audio.get();
@@ -217,7 +242,7 @@ bool HeadlessRunner::timeIsUp() const {
 }
 
 double HeadlessRunner::timeSeconds() const {
-  return clock_->elapsedSeconds();
+  return replayClock_ ? replayClock_->elapsedSeconds() : clock_->elapsedSeconds();
 }
 
 std::uint64_t HeadlessRunner::frame() const {
@@ -399,6 +424,21 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   }
   RunnerOptions options = std::move(parsed).value();
   if (options.assetDir.empty()) options.assetDir = defaultAssetDir;
+  if (!options.replayFile.empty()) {
+    engine::Result<std::string> text =
+        engine::readFileToString(options.replayFile, replay::kMaxReplayBytes);
+    if (!text) {
+      std::cerr << "game --headless: replay " << options.replayFile << ": " << text.error() << "\n";
+      return 2;
+    }
+    engine::Result<replay::Replay> played = replay::parseReplay(text.value());
+    if (!played) {
+      std::cerr << "game --headless: replay " << options.replayFile << ": " << played.error()
+                << "\n";
+      return 2;
+    }
+    options.replay = std::make_shared<const replay::Replay>(std::move(played).value());
+  }
 
   // Every line is checked before the game starts, so that a typo at the end
   // of a long script does not waste the run.
@@ -443,6 +483,12 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   if (const Outcome started = runner.seriesOutcome(); !started.ok()) {
     say(started.message);
     return end(started.status);
+  }
+  if (runner.replaying()) {
+    if (const Outcome played = runner.playReplay(); !played.ok()) {
+      std::cerr << "game --headless: " << played.message << "\n";
+      return end(played.status);
+    }
   }
   for (const auto& [number, command] : commands) {
     if (runner.timeIsUp()) break;

@@ -19,6 +19,9 @@ class Node;
 class RecordingAudioBackend;
 class VirtualClock;
 }  // namespace engine
+namespace replay {
+class ReplayClock;
+}
 namespace host {
 class HostBridge;
 class TestHostBridge;
@@ -73,6 +76,16 @@ class HeadlessRunner {
   /// Runs one parsed command. A picture of the series that could not be
   /// taken while it ran fails it (status 2).
   Outcome runCommand(const ScriptCommand& command, int lineNumber = 0);
+  /// Plays options().replay back frame by frame: before each frame the
+  /// input, life-cycle changes, credits and texture completions the
+  /// recording saw, then the frame on the recording's clock readings. Status
+  /// 2 when the game goes another way than the recorded one (it reads the
+  /// clock more or fewer times, takes another time step, or a load the
+  /// recording saw is missing); the message names the replay's line.
+  Outcome playReplay();
+  /// Whether the run plays a replay back.
+  bool replaying() const { return replayClock_ != nullptr; }
+
   /// Ends the run as the program does: runs on to the time limit, then the
   /// series (if any) takes its picture of the last frame. Fails (status 2)
   /// when a picture of the series could not be taken.
@@ -132,7 +145,11 @@ class HeadlessRunner {
 
   RunnerOptions options_;
   std::string temporaryFolder_;
-  std::shared_ptr<engine::VirtualClock> clock_;
+  std::shared_ptr<engine::VirtualClock> clock_;       // null while replaying
+  std::shared_ptr<replay::ReplayClock> replayClock_;  // null but while replaying
+  // Texture completions held back until the frame a replay saw them run in.
+  struct HeldCompletions;
+  std::shared_ptr<HeldCompletions> held_;
   engine::RecordingAudioBackend* audio_ = nullptr;  // owned by the audio engine
   std::shared_ptr<host::TestHostBridge> testHost_;  // null with a hostFactory
   std::shared_ptr<host::HostBridge> bridge_;

@@ -52,6 +52,8 @@ std::optional<double> parseSeconds(const std::string& text) {
 
 engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
   RunnerOptions options;
+  bool seedGiven = false;
+  bool musicGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     // Every option but the flags and --screenshot-every takes one value.
@@ -83,7 +85,7 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
     }
     if (option != "--assets" && option != "--store" && option != "--seed" && option != "--script" &&
         option != "--seconds" && option != "--dump" && option != "--music" &&
-        option != "--host-missing" && option != "--set") {
+        option != "--host-missing" && option != "--set" && option != "--replay") {
       return engine::Error{"unknown option '" + option + "'"};
     }
     const std::optional<std::string> text = value();
@@ -93,6 +95,7 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
     } else if (option == "--store") {
       options.storeFile = *text;
     } else if (option == "--seed") {
+      seedGiven = true;
       const std::optional<long> seed = cli::parseNumber<long>(*text);
       if (!seed) return optionError(option, "'" + *text + "' is not an integer");
       options.seed = *seed;
@@ -104,7 +107,10 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
         return optionError(option, "'" + *text + "' is not a number of seconds from 0 to 86400");
     } else if (option == "--dump") {
       options.dumpFile = *text;
+    } else if (option == "--replay") {
+      options.replayFile = *text;
     } else if (option == "--music") {
+      musicGiven = true;
       if (*text != "on" && *text != "off") return optionError(option, "must be on or off");
       options.music = *text == "on";
     } else if (option == "--host-missing") {
@@ -117,6 +123,17 @@ engine::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>&
       if (!preset) return engine::Error{preset.error()};
       options.presets.push_back(std::move(preset).value());
     }
+  }
+  if (!options.replayFile.empty()) {
+    // A replay brings its own seed, store, host and script: the run it plays
+    // back decided them.
+    const bool alone = options.storeFile.empty() && options.scriptFile.empty() &&
+                       !options.seconds && options.presets.empty() && options.hostMissing.empty() &&
+                       !options.hostNullInstance && !seedGiven && !musicGiven;
+    if (!alone)
+      return optionError("--replay",
+                         "takes only --assets, --dump, --screenshot-every and --summary beside it "
+                         "(the replay brings its seed, store, host and input)");
   }
   return options;
 }

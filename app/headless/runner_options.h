@@ -10,6 +10,10 @@
 #include "engine/platform/settings_format.h"
 #include "host/bridge/host_bridge.h"
 
+namespace replay {
+struct Replay;
+}
+
 namespace runner {
 
 /// One `--set KEY=VALUE`: a value written into the store before launch, as if
@@ -45,6 +49,11 @@ struct RunnerOptions {
   std::optional<double> seconds;
   /// Where the state is written when the run ends; empty for nowhere.
   std::string dumpFile;
+  /// A replay to play back (docs/replay.md): its seed, store, host answer,
+  /// input and clock readings stand in for the options above. Empty: none.
+  std::string replayFile;
+  /// The replay itself, read by the caller (runHeadless reads replayFile).
+  std::shared_ptr<const replay::Replay> replay;
   /// What the host's isMusicPlay answers.
   bool music = true;
   /// Host operations whose resolution fails ("getInstance", "isMusicPlay", ...).

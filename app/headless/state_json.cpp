@@ -288,27 +288,58 @@ void writeBattle(Writer& w, const HelloWorld& battle) {
 
 }  // namespace
 
-std::string buildStateJson(const HeadlessRunner& runner) {
+std::string buildStateJson(const StateSources& sources) {
   const engine::Director* director = engine::Director::getInstance();
   rapidjson::StringBuffer buffer;
   Writer w(buffer);
   w.StartObject();
-  member(w, "time", runner.timeSeconds());
-  member(w, "frame", runner.frame());
-  member(w, "scene", runner.sceneName());
+  member(w, "time", sources.timeSeconds);
+  member(w, "frame", sources.frame);
+  member(w, "scene", runningSceneName());
   member(w, "gamePaused", director->isPaused());
   member(w, "frameLoopRunning", director->isAnimating());
   member(w, "isBgMusic", isBgMusic);
   writeStore(w);
-  writeSounds(w, runner.audio());
+  if (sources.audio) {
+    writeSounds(w, *sources.audio);
+  } else {
+    key(w, "sounds");
+    w.StartArray();
+    w.EndArray();
+  }
   // Only the test host keeps a record; another host keeps its own.
-  if (runner.usesTestHost()) writeHostCalls(w, runner.host());
+  if (sources.host) writeHostCalls(w, *sources.host);
   if (MainScene* title = runningTitle()) writeTitle(w, *title);
-  if (const GLoad* loading = runner.lastLoading())
+  if (const GLoad* loading = sources.lastLoading)
     writeLoading(w, *loading, loading == runningLoading());
   if (const HelloWorld* battle = runningBattle()) writeBattle(w, *battle);
   w.EndObject();
   return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string buildStateJson(const HeadlessRunner& runner) {
+  StateSources sources;
+  sources.timeSeconds = runner.timeSeconds();
+  sources.frame = runner.frame();
+  sources.audio = &runner.audio();
+  // A replay leaves the host's record out: the desktop run it came from kept none.
+  if (runner.usesTestHost() && !runner.replaying()) sources.host = &runner.host();
+  sources.lastLoading = runner.lastLoading();
+  return buildStateJson(sources);
+}
+
+void GameStateWatcher::afterFrame() {
+  if (GLoad* loading = runningLoading()) lastLoading_ = loading;
+}
+
+std::string GameStateWatcher::stateJson(double timeSeconds, std::uint64_t frame,
+                                        const engine::RecordingAudioBackend* audio) const {
+  StateSources sources;
+  sources.timeSeconds = timeSeconds;
+  sources.frame = frame;
+  sources.audio = audio;
+  sources.lastLoading = lastLoading_.get();
+  return buildStateJson(sources);
 }
 
 }  // namespace runner

@@ -2,10 +2,7 @@
 // a person can see, 1 (saying why on stderr) when it could not. scripts/play
 // asks it before choosing between the game in a window and the headless
 // demo, so the check is the game's own: the same SDL video start and window.
-#include <SDL.h>
-
 #include <cstdio>
-#include <string_view>
 
 #include "app/sdl/desktop_window.h"
 
@@ -17,11 +14,9 @@ int main() {
   if (!window) return 1;
   // Without a display SDL falls back to drivers that draw into memory: the
   // window opens, but nobody would ever see it.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string_view name = driver ? driver : "";
-  if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+  if (const auto driver = window->invisibleVideoDriver()) {
     std::fprintf(stderr, "only SDL's \"%s\" video driver is available, which shows nothing\n",
-                 driver ? driver : "unknown");
+                 driver->c_str());
     return 1;
   }
   return 0;

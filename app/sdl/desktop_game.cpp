@@ -3,19 +3,28 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "app/replay/replay.h"
+#include "app/replay/replay_clocks.h"
+#include "app/replay/replay_recorder.h"
 #include "app/sdl/desktop_session.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/frame_capture.h"
+#include "app/sdl/listened_audio_backend.h"
 #include "app/sdl/sdl_mixer_audio_backend.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/graphics/texture_cache.h"
 #include "engine/platform/audio_engine.h"
+#include "engine/platform/file_io.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random.h"
 #include "engine/platform/settings_store.h"
@@ -39,7 +48,45 @@ void writeLastFrame(DesktopWindow& window, engine::Director& director, const std
   (void)writeFramePng(std::move(frame).value(), file);
 }
 
+// F3: the first press saves everything since the launch into a new file
+// and goes on writing each frame; the second closes it. Said on stdout and in
+// the window's title.
+void toggleRecording(replay::ReplayRecorder& recorder, DesktopWindow& window,
+                     const std::string& folder) {
+  if (recorder.writingFile()) {
+    const std::string file = recorder.fileName();
+    if (engine::Status stopped = recorder.stopFile(); !stopped) {
+      std::fprintf(stderr, "game: %s\n", stopped.error().c_str());
+      window.setTitle("My Game - the replay could not be saved");
+      return;
+    }
+    std::printf("replay saved to %s (%zu frames)\n", file.c_str(), recorder.frameCount());
+    std::fflush(stdout);
+    window.setTitle("My Game - replay saved to " + file);
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  const std::string file =
+      (std::filesystem::path(folder) / ("replay-" + std::string(stamp) + ".txt")).string();
+  if (engine::Status started = recorder.startFile(file); !started) {
+    std::fprintf(stderr, "game: %s\n", started.error().c_str());
+    window.setTitle("My Game - cannot record a replay");
+    return;
+  }
+  std::printf("recording a replay to %s (F3 stops)\n", file.c_str());
+  std::fflush(stdout);
+  window.setTitle("My Game - recording a replay to " + file + " (F3 stops)");
+}
+
 }  // namespace
+
+std::string noDisplayMessage(const std::string& driver) {
+  return "game: no window can be opened here (no display; SDL offers only its \"" + driver +
+         "\" video driver, which shows nothing): play headless with 'game --headless --script "
+         "FILE' (game --help) or 'scripts/play --headless-demo'\n";
+}
 
 int runDesktopGame(const DesktopOptions& options) {
   if (!options.makeApplication) {
@@ -53,19 +100,60 @@ int runDesktopGame(const DesktopOptions& options) {
   engine::SettingsStore::setSharedPath(options.storeFile.empty()
                                            ? engine::SettingsStore::defaultPath(kStoreAppName)
                                            : options.storeFile);
-  if (options.seed) {
-    engine::seedRandom(*options.seed);
-  } else {
-    std::fprintf(stderr, "random seed %ld\n", engine::seedFromTime());
-  }
-  if (options.sound) engine::AudioEngine::getInstance().setBackend(makeDesktopAudioBackend());
 
   auto window = DesktopWindow::open(DesktopWindow::Settings{"My Game", options.windowWidth,
                                                             options.windowHeight, /*hidden=*/true});
-  if (!window) {
-    engine::AudioEngine::getInstance().setBackend(nullptr);
+  if (!window) return 1;
+  // Without a display SDL settles for a driver that draws into memory: the
+  // game would run unseen. A driver named on purpose (tests) is left alone.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (const auto driver = window->invisibleVideoDriver(); driver && !(chosen && *chosen)) {
+    std::fprintf(stderr, "%s", noDisplayMessage(*driver).c_str());
     return 1;
   }
+  long seed = 0;
+  if (options.seed) {
+    seed = *options.seed;
+    engine::seedRandom(seed);
+  } else {
+    seed = engine::seedFromTime();
+    std::fprintf(stderr, "random seed %ld\n", seed);
+  }
+
+  // Every clock reading, input, life-cycle change, credit and texture
+  // completion is written down from the launch on, so that a replay can be
+  // saved at any moment (F3) and plays from the beginning.
+  auto clock = std::make_shared<replay::RecordingClock>(options.wallClock);
+  director->setClock(clock);
+  replay::Replay header;
+  header.seed = seed;
+  header.hostMusic = options.hostMusic;
+  header.origin = clock->origin();
+  header.store = engine::SettingsStore::getInstance().entries();
+  replay::ReplayRecorder recorder(header);
+  clock->setListener([&recorder, origin = header.origin](engine::WallTime reading) {
+    recorder.noteReading(replay::microsSince(origin, reading));
+  });
+  engine::TextureCache::getInstance()->setCompletionPoster([&recorder](std::function<void()> task) {
+    engine::Director::getInstance()->postToMainThread([&recorder, task = std::move(task)] {
+      recorder.note(replay::LoadEvent{});
+      task();
+    });
+  });
+  if (!options.recordFile.empty()) {
+    if (engine::Status started = recorder.startFile(options.recordFile); !started) {
+      std::fprintf(stderr, "game: %s\n", started.error().c_str());
+      director->reset();
+      return 1;
+    }
+    std::printf("recording a replay to %s\n", options.recordFile.c_str());
+  }
+
+  auto listened =
+      std::make_unique<ListenedAudioBackend>([clock] { return clock->elapsedSeconds(); },
+                                             options.sound ? makeDesktopAudioBackend() : nullptr);
+  const engine::RecordingAudioBackend* sounds = &listened->record();
+  engine::AudioEngine::getInstance().setBackend(std::move(listened));
 
   // Leaving ends the loop; the session that ends it exists by then.
   DesktopSession* running = nullptr;
@@ -77,6 +165,8 @@ int runDesktopGame(const DesktopOptions& options) {
   host->setExitHandler([&running] {
     if (running) running->requestQuit();
   });
+  host->setPointObserver(
+      [&recorder](std::int32_t amount) { recorder.note(replay::CreditEvent{amount}); });
   host::setHostBridge(host);
 
   int status = 0;
@@ -90,11 +180,34 @@ int runDesktopGame(const DesktopOptions& options) {
     } else {
       DesktopSession session(*window, *director, application.get());
       running = &session;
+      session.setRecorder(&recorder);
+      session.setPaced(options.paced);
+      if (options.beforeFrame) session.setBeforeFrame(options.beforeFrame);
+      if (options.afterFrame) session.setFrameObserver(options.afterFrame);
+      const std::string replayFolder =
+          options.replayFolder.empty()
+              ? (std::filesystem::path(engine::SettingsStore::defaultPath(kStoreAppName))
+                     .parent_path() /
+                 "replays")
+                    .string()
+              : options.replayFolder;
+      session.setRecordKeyHandler([&recorder, &window = *window, replayFolder] {
+        toggleRecording(recorder, window, replayFolder);
+      });
       window->show();
       session.run(options.maxSeconds);
       if (!options.screenshotOnExit.empty()) {
         writeLastFrame(*window, *director, options.screenshotOnExit);
       }
+      if (!options.dumpFile.empty() && options.describeState) {
+        const std::string state = options.describeState(
+            DesktopOptions::RunState{clock->elapsedSeconds(), director->getTotalFrames(), sounds});
+        if (!engine::writeFileAtomically(options.dumpFile, state + "\n", 0644).ok()) {
+          std::fprintf(stderr, "game: cannot write the state to %s\n", options.dumpFile.c_str());
+          status = 1;
+        }
+      }
+      session.setRecorder(nullptr);
       running = nullptr;
     }
     // The scenes go first, while everything they might touch on the way out
@@ -105,6 +218,16 @@ int runDesktopGame(const DesktopOptions& options) {
   host::setHostBridge(nullptr);
   host.reset();
   engine::AudioEngine::getInstance().setBackend(nullptr);
+  clock->setListener(nullptr);
+  if (recorder.writingFile()) {
+    const std::string file = recorder.fileName();
+    if (engine::Status stopped = recorder.stopFile(); !stopped) {
+      std::fprintf(stderr, "game: %s\n", stopped.error().c_str());
+      status = 1;
+    } else {
+      std::printf("replay saved to %s (%zu frames)\n", file.c_str(), recorder.frameCount());
+    }
+  }
   window.reset();
   return status;
 }

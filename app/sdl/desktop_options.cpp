@@ -26,7 +26,9 @@ const char* const kDesktopUsage =
     "  --mute             no sound\n"
     "  --music on|off     what the host answers when asked for music (default on)\n"
     "  --seconds S        leave after S seconds of real time\n"
-    "  --screenshot FILE  write the last frame there as a PNG\n";
+    "  --screenshot FILE  write the last frame there as a PNG\n"
+    "  --record FILE      write a replay of the run there (F3 records one too)\n"
+    "  --dump FILE        write the state at exit there, as the headless runner does\n";
 
 engine::Status parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -36,7 +38,8 @@ engine::Status parseDesktopOptions(const std::vector<std::string>& args, Desktop
       continue;
     }
     if (option != "--assets" && option != "--store" && option != "--seed" && option != "--window" &&
-        option != "--music" && option != "--seconds" && option != "--screenshot") {
+        option != "--music" && option != "--seconds" && option != "--screenshot" &&
+        option != "--record" && option != "--dump") {
       return engine::Error{"unknown option '" + option + "'"};
     }
     if (i + 1 >= args.size()) return optionError(option, "needs a value");
@@ -50,6 +53,9 @@ engine::Status parseDesktopOptions(const std::vector<std::string>& args, Desktop
     } else if (option == "--screenshot") {
       if (value.empty()) return optionError(option, "needs a file");
       options.screenshotOnExit = value;
+    } else if (option == "--record" || option == "--dump") {
+      if (value.empty()) return optionError(option, "needs a file");
+      (option == "--record" ? options.recordFile : options.dumpFile) = value;
     } else if (option == "--seed") {
       const auto seed = cli::parseNumber<long>(value);
       if (!seed) return optionError(option, "'" + value + "' is not an integer");

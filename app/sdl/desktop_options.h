@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,9 +11,13 @@
 
 namespace engine {
 class Application;
-}
+class Clock;
+class RecordingAudioBackend;
+}  // namespace engine
 
 namespace desktop {
+
+class DesktopSession;
 
 /// How the desktop game is run. Every member has a usable default but the
 /// application factory.
@@ -40,6 +45,35 @@ struct DesktopOptions {
   std::optional<double> maxSeconds;
   /// When set, the last frame is written there as a PNG when the game ends.
   std::string screenshotOnExit;
+  /// When set, a replay of the run is written there (docs/replay.md), frame
+  /// by frame from the launch until the game ends or F3 stops it.
+  std::string recordFile;
+  /// Where F3 puts its replays. Empty: "replays" beside the default store
+  /// (the user's data folder).
+  std::string replayFolder;
+  /// When set, the state at exit is written there as the headless runner
+  /// writes it (describeState makes it).
+  std::string dumpFile;
+  /// Makes the state's JSON for dumpFile; the desktop layer knows nothing of
+  /// the game, so the program hands it in.
+  struct RunState {
+    double timeSeconds = 0.0;  ///< from the first clock reading to the last
+    std::uint64_t frame = 0;   ///< frames the game ran
+    const engine::RecordingAudioBackend* sounds = nullptr;  ///< every sound call
+  };
+  std::function<std::string(const RunState&)> describeState;
+  /// Called after every frame the game ran (the program keeps what
+  /// describeState needs).
+  std::function<void()> afterFrame;
+
+  // For tests and tools that drive the program:
+  /// The wall clock the game reads (null: the machine's).
+  std::shared_ptr<engine::Clock> wallClock;
+  /// Whether frames are paced in real time (false: as fast as they run).
+  bool paced = true;
+  /// Called before each frame's events are handled, with the session and the
+  /// number of frames run; returning false ends the run.
+  std::function<bool(DesktopSession&, std::uint64_t)> beforeFrame;
 };
 
 /// The application name under which the store lives in the user's data folder.
@@ -56,6 +90,8 @@ inline constexpr const char* kStoreAppName = "pocket-brawl";
 ///     --music on|off        what the host answers when asked for music
 ///     --seconds S           leave after S seconds of real time (0 to 86400)
 ///     --screenshot FILE     write the last frame there as a PNG
+///     --record FILE         write a replay of the run there
+///     --dump FILE           write the state at exit there (as JSON)
 ///
 /// The error names the option and what is wrong with it.
 engine::Status parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options);

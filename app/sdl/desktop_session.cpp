@@ -6,6 +6,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/replay/replay_recorder.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -31,9 +32,14 @@ DesktopSession::DesktopSession(DesktopWindow& window, engine::Director& director
   if (engine::RenderView* view = director_.getRenderView()) window_.setTitle(view->getViewName());
   syncFrameSize();
   director_.setRenderer(window_.renderer());
+  // Without controller support the game still plays with keys and touches.
+  controllersInitialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 DesktopSession::~DesktopSession() {
+  for (const auto& [id, controller] : gamepads_) SDL_GameControllerClose(controller);
+  gamepads_.clear();
+  if (controllersInitialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   // The window's renderer must not outlive the window inside the director.
   if (director_.getRenderer() == window_.renderer().get()) director_.setRenderer(nullptr);
 }
@@ -48,9 +54,11 @@ void DesktopSession::syncFrameSize() {
 void DesktopSession::queue(const InputCommands& commands) {
   for (const InputCommand& command : commands) {
     if (const auto* touch = std::get_if<TouchInput>(&command)) {
+      if (recorder_) recorder_->note(replay::TouchEvent{touch->code, {touch->point}});
       director_.queueTouches(touch->code, {touch->point});
     } else {
       const auto& key = std::get<KeyInput>(command);
+      if (recorder_) recorder_->note(replay::KeyEvent{key.code, key.pressed});
       if (key.pressed) {
         director_.queueKeyPressed(key.code);
       } else {
@@ -64,6 +72,24 @@ void DesktopSession::handleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT) {
     if (event.window.windowID == window_.windowId()) windowEvent(event.window);
     return;
+  }
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3) {
+    if (event.key.repeat == 0 && recordKey_) recordKey_();
+    return;
+  }
+  if (event.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is the device's index here, its instance id when removed.
+    if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+      if (!gamepads_.emplace(id, controller).second) SDL_GameControllerClose(controller);
+    }
+    return;
+  }
+  if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    if (const auto found = gamepads_.find(event.cdevice.which); found != gamepads_.end()) {
+      SDL_GameControllerClose(found->second);
+      gamepads_.erase(found);
+    }
   }
   if (event.type == SDL_QUIT && ++closeRequests_ > 1) {
     requestQuit();
@@ -88,6 +114,7 @@ void DesktopSession::windowEvent(const SDL_WindowEvent& event) {
       if (!background_) {
         queue(input_.cancelAll());
         background_ = true;
+        if (recorder_) recorder_->note(replay::LifecycleEvent{true});
         if (application_) application_->applicationDidEnterBackground();
       }
       break;
@@ -96,6 +123,7 @@ void DesktopSession::windowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (background_) {
         background_ = false;
+        if (recorder_) recorder_->note(replay::LifecycleEvent{false});
         if (application_) application_->applicationWillEnterForeground();
       }
       break;
@@ -110,23 +138,29 @@ void DesktopSession::pumpEvents() {
 }
 
 void DesktopSession::runFrame() {
+  // A frame with the frame loop stopped does nothing: a replay leaves it out.
+  const bool runs = director_.isAnimating();
   director_.runFrame();
+  if (runs && recorder_) recorder_->endFrame(director_.getDeltaTime());
+  if (runs && afterFrame_) afterFrame_();
   window_.presentIfDrawn();
 }
 
 void DesktopSession::run(std::optional<double> maxSeconds) {
   const double start = secondsNow();
   while (!quit_) {
+    if (beforeFrame_ && !beforeFrame_(*this, framesRun_)) break;
     pumpEvents();
     if (quit_) break;
     runFrame();
+    ++framesRun_;
     const double now = secondsNow();
     if (maxSeconds && now - start >= *maxSeconds) break;
     pacer_.setInterval(director_.getAnimationInterval());
     const double wait = pacer_.frameDone(now);
     // Whole milliseconds: the director measures the real time each frame
     // took, so a wait a little short or long only shifts the next frame.
-    if (wait > 0.0) SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
+    if (paced_ && wait > 0.0) SDL_Delay(static_cast<Uint32>(std::lround(wait * 1000.0)));
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "app/sdl/desktop_window.h"
@@ -13,6 +15,10 @@ namespace engine {
 class Application;
 class Director;
 }  // namespace engine
+
+namespace replay {
+class ReplayRecorder;
+}
 
 namespace desktop {
 
@@ -30,6 +36,9 @@ namespace desktop {
 ///   leave (it asks the host, whose exit handler calls requestQuit()). A
 ///   scene that ignores the Back key (the title) would keep the window open,
 ///   so a second close request quits at once.
+/// - Game controllers are opened when SDL reports them (those plugged in at
+///   the start, and any plugged in later) and closed when unplugged; their
+///   sticks and buttons go through SdlInput like the keys.
 /// - run() paces Director::runFrame() at the director's frame interval (1/60 s).
 ///
 /// Main thread only.
@@ -53,6 +62,25 @@ class DesktopSession {
   /// Pumps, runs and paces frames until requestQuit() or, with `maxSeconds`,
   /// until that much real time has passed.
   void run(std::optional<double> maxSeconds = std::nullopt);
+  /// Whether run() waits between frames to keep the real-time cadence
+  /// (default); without it frames follow each other at once.
+  void setPaced(bool paced) { paced_ = paced; }
+  /// Called at the start of each turn of run(), before the events are
+  /// handled, with the frames run so far; returning false ends run().
+  void setBeforeFrame(std::function<bool(DesktopSession&, std::uint64_t)> hook) {
+    beforeFrame_ = std::move(hook);
+  }
+  /// The window's SDL id (for window events made up by tests).
+  std::uint32_t windowId() const { return window_.windowId(); }
+
+  /// Writes down, from now on, every input the session hands the game, every
+  /// life-cycle change and every frame the game runs (null: nobody). The
+  /// recorder must outlive the session or be taken back first.
+  void setRecorder(replay::ReplayRecorder* recorder) { recorder_ = recorder; }
+  /// Called when F3 goes down (start or stop a replay recording).
+  void setRecordKeyHandler(std::function<void()> handler) { recordKey_ = std::move(handler); }
+  /// Called after every frame the game ran.
+  void setFrameObserver(std::function<void()> observer) { afterFrame_ = std::move(observer); }
 
   /// Ends run() after the frame in progress. Safe to call from a callback
   /// of the game (the host's exit handler) while a frame runs.
@@ -60,6 +88,8 @@ class DesktopSession {
   bool quitRequested() const { return quit_; }
   /// Whether the application is in the background (window minimised).
   bool inBackground() const { return background_; }
+  /// Number of game controllers open now.
+  std::size_t gamepadCount() const { return gamepads_.size(); }
 
  private:
   void windowEvent(const SDL_WindowEvent& event);
@@ -71,6 +101,14 @@ class DesktopSession {
   engine::Application* application_;
   SdlInput input_;
   FramePacer pacer_;
+  replay::ReplayRecorder* recorder_ = nullptr;
+  std::function<bool(DesktopSession&, std::uint64_t)> beforeFrame_;
+  std::uint64_t framesRun_ = 0;
+  bool paced_ = true;
+  std::function<void()> recordKey_;
+  std::function<void()> afterFrame_;
+  bool controllersInitialised_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
   int closeRequests_ = 0;
   bool quit_ = false;
   bool background_ = false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <cstdlib>
 
 #include "engine/base/log.h"
 
@@ -10,6 +11,16 @@ namespace desktop {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   std::unique_ptr<DesktopWindow> self(new DesktopWindow);
+  // Without either variable neither X11 nor Wayland can connect, and trying
+  // Wayland only adds libwayland's complaint to stderr: go straight to the
+  // console (KMS) or, failing that, the offscreen driver.
+  const auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+  };
+  if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm,offscreen");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::logError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
@@ -66,6 +77,15 @@ engine::Size DesktopWindow::size() const {
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+std::optional<std::string> DesktopWindow::invisibleVideoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+    return name.empty() ? std::string("unknown") : name;
+  }
+  return std::nullopt;
 }
 
 void DesktopWindow::presentIfDrawn() {

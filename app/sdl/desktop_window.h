@@ -4,6 +4,7 @@
 #include <SDL_video.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/sdl/sdl_renderer.h"
@@ -44,6 +45,11 @@ class DesktopWindow {
   /// Shows what the renderer drew since the last call; nothing when it drew
   /// nothing (the frame loop is stopped), so the window keeps its last picture.
   void presentIfDrawn();
+
+  /// The name of SDL's video driver when it is one that shows nothing to a
+  /// person ("offscreen", "dummy", "evdev": what SDL falls back to without
+  /// a display); nullopt for a real display.
+  std::optional<std::string> invisibleVideoDriver() const;
 
   SDL_Window* sdlWindow() const { return window_; }
   std::uint32_t windowId() const { return SDL_GetWindowID(window_); }

@@ -3,6 +3,7 @@
 #include <SDL_mouse.h>
 #include <SDL_touch.h>
 
+#include "app/sdl/gamepad_layout.h"
 #include "app/sdl/node_finder.h"
 #include "engine/core/node.h"
 #include "engine/core/render_view.h"
@@ -44,6 +45,16 @@ InputCommands SdlInput::translate(const SDL_Event& event, const engine::RenderVi
     case SDL_APP_WILLENTERBACKGROUND:
       // The system takes over (a phone's home gesture): what was down is cancelled.
       return cancelAll();
+    case SDL_CONTROLLERAXISMOTION:
+      padAxis(event.caxis, out);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      padButton(event.cbutton, out);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      padRemoved(out);
+      break;
     case SDL_QUIT:
       out.push_back(KeyInput{engine::KeyCode::Back, true});
       out.push_back(KeyInput{engine::KeyCode::Back, false});
@@ -127,8 +138,66 @@ void SdlInput::key(const SDL_KeyboardEvent& event, InputCommands& out) {
   }
 }
 
+namespace {
+
+// Pad buttons share the key taps' table under key codes that no key has.
+SDL_Keycode padButtonKey(Uint8 button) {
+  return -1 - static_cast<SDL_Keycode>(button);
+}
+
+}  // namespace
+
+void SdlInput::padAxis(const SDL_ControllerAxisEvent& event, InputCommands& out) {
+  if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    padX_ = event.value;
+  } else if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    padY_ = event.value;
+  } else {
+    return;
+  }
+  updateStick(out);
+}
+
+void SdlInput::padButton(const SDL_ControllerButtonEvent& event, InputCommands& out) {
+  const auto button = static_cast<SDL_GameControllerButton>(event.button);
+  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+  if (const auto direction = stickDirectionForPadButton(button)) {
+    static constexpr SDL_Keycode kArrowOf[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT};
+    padDpad_.setKey(kArrowOf[static_cast<int>(*direction)], down);
+    updateStick(out);
+  } else if (const auto target = buttonForPadButton(button)) {
+    if (down) {
+      pressButton(padButtonKey(event.button), *target, out);
+    } else {
+      releaseButton(padButtonKey(event.button), out);
+    }
+  } else if (isBackPadButton(button) && down != padBackDown_) {
+    padBackDown_ = down;
+    out.push_back(KeyInput{engine::KeyCode::Back, down});
+  }
+}
+
+void SdlInput::padRemoved(InputCommands& out) {
+  padX_ = 0;
+  padY_ = 0;
+  padDpad_.releaseAll();
+  updateStick(out);
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
+    releaseButton(padButtonKey(static_cast<Uint8>(button)), out);
+  if (padBackDown_) {
+    padBackDown_ = false;
+    out.push_back(KeyInput{engine::KeyCode::Back, false});
+  }
+}
+
+std::optional<engine::Vec2> SdlInput::stickTarget() const {
+  if (auto lean = padStickTarget(padX_, padY_)) return lean;
+  if (auto dpad = padDpad_.target()) return dpad;
+  return stick_.target();
+}
+
 void SdlInput::updateStick(InputCommands& out) {
-  const std::optional<engine::Vec2> target = stick_.target();
+  const std::optional<engine::Vec2> target = stickTarget();
   if (!stickAt_ && target) {
     // The joystick listens to touch 0 only: while the mouse or a finger holds
     // 0 the keys cannot steer, and try again at their next change.
@@ -186,6 +255,12 @@ InputCommands SdlInput::cancelAll() {
     stickAt_.reset();
   }
   stick_.releaseAll();
+  // The stick keeps leaning after focus comes back, but the game must see it
+  // let go now: the next axis event puts it down again.
+  padX_ = 0;
+  padY_ = 0;
+  padDpad_.releaseAll();
+  padBackDown_ = false;
   for (const auto& [key, tap] : taps_) {
     ids_.end(TouchSource::KeyboardTap, key);
     addTouch(out, Code::Cancelled, tap.id, tap.location);

@@ -29,6 +29,11 @@ namespace desktop {
 ///   the running scene with a touch of id kTapTouchId or above (ids the
 ///   joystick ignores, so walking and attacking combine), down while the key
 ///   is down; Escape, Backspace and Return are engine keys.
+/// - A game controller plays as gamepad_layout.h describes: the left stick
+///   (or the d-pad) holds the joystick's touch at the stick's angle, A, X and
+///   Start press buttons as J, K and P do, B is the Back key. The stick
+///   steers while it leans past its dead zone, else the d-pad, else the
+///   direction keys. A pad that is unplugged lets go of everything it held.
 /// - The window's close button (SDL_QUIT, or a close request of the window)
 ///   is the Back key pressed and released, so the game decides whether to
 ///   leave, as with the phone's Back key.
@@ -69,6 +74,10 @@ class SdlInput {
   void finger(const SDL_TouchFingerEvent& event, const engine::RenderView& view,
               InputCommands& out);
   void key(const SDL_KeyboardEvent& event, InputCommands& out);
+  void padAxis(const SDL_ControllerAxisEvent& event, InputCommands& out);
+  void padButton(const SDL_ControllerButtonEvent& event, InputCommands& out);
+  void padRemoved(InputCommands& out);
+  std::optional<engine::Vec2> stickTarget() const;
   void updateStick(InputCommands& out);
   void pressButton(SDL_Keycode key, const ButtonTarget& target, InputCommands& out);
   void releaseButton(SDL_Keycode key, InputCommands& out);
@@ -76,6 +85,11 @@ class SdlInput {
   SceneRoot sceneRoot_;
   TouchIdTable ids_;
   KeyboardStick stick_;
+  // The pad's left stick and d-pad; the d-pad held as the arrow keys would be.
+  Sint16 padX_ = 0;
+  Sint16 padY_ = 0;
+  KeyboardStick padDpad_;
+  bool padBackDown_ = false;
   std::optional<engine::Vec2> stickAt_;  // where the stick's touch is, while it is down
   std::map<SDL_Keycode, KeyTap> taps_;
   // Last locations, for the cancels that cancelAll() makes up.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
@@ -119,8 +120,13 @@ void SdlRenderer::drawList(const engine::DrawList& list, engine::Size designSize
     vertices_.clear();
     vertices_.reserve(command.vertices.size());
     for (const engine::DrawVertex& v : command.vertices) {
-      vertices_.push_back(SDL_Vertex{
-          {v.x * scaleX, (designSize.height - v.y) * scaleY}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+      // Corners on whole output pixels: neighbouring quads (the field's
+      // tiles) then share their edges exactly at any window size, where
+      // fractional corners leave a pixel column between them uncovered.
+      vertices_.push_back(
+          SDL_Vertex{{std::round(v.x * scaleX), std::round((designSize.height - v.y) * scaleY)},
+                     {v.r, v.g, v.b, v.a},
+                     {v.u, v.v}});
     }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        nullptr, 0);

@@ -36,24 +36,23 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
   if (auto found = textures_.find(path); found != textures_.end()) {
     // Even a cached texture is handed over on the main thread's next frame,
     // never from inside this call, so callers see one behaviour.
-    Director::getInstance()->postToMainThread(
-        [generation, texture = found->second, done = std::move(done)] {
-          TextureCache* cache = getInstance();
-          if (generation != cache->generation_) return;
-          --cache->pendingCompletions_;
-          cache->runCompletion(texture, done);
-        });
+    post([generation, texture = found->second, done = std::move(done)] {
+      TextureCache* cache = getInstance();
+      if (generation != cache->generation_) return;
+      --cache->pendingCompletions_;
+      cache->runCompletion(texture, done);
+    });
     return;
   }
-  loader_->enqueue(path, [generation, path, done = std::move(done)](Result<Image> image) mutable {
-    // Moved, not copied, into the task: the completion may hold game objects
-    // (the loading layer holds itself), and the last reference to them must
-    // not be dropped on this thread when the loader lets go of its job.
-    Director::getInstance()->postToMainThread(
-        [generation, path, image = std::move(image), done = std::move(done)]() mutable {
+  loader_->enqueue(
+      path, [this, generation, path, done = std::move(done)](Result<Image> image) mutable {
+        // Moved, not copied, into the task: the completion may hold game objects
+        // (the loading layer holds itself), and the last reference to them must
+        // not be dropped on this thread when the loader lets go of its job.
+        post([generation, path, image = std::move(image), done = std::move(done)]() mutable {
           getInstance()->complete(generation, path, std::move(image), done);
         });
-  });
+      });
 }
 
 void TextureCache::complete(std::uint64_t generation, const std::string& path, Result<Image> image,
@@ -77,6 +76,18 @@ void TextureCache::runCompletion(RefPtr<Texture2D> texture, const Completion& do
   // `texture` keeps the texture alive through the call, even if the
   // completion purges the cache.
   if (done) done(texture.get());
+}
+
+void TextureCache::setCompletionPoster(CompletionPoster poster) {
+  poster_ = poster ? std::make_shared<const CompletionPoster>(std::move(poster)) : nullptr;
+}
+
+void TextureCache::post(std::function<void()> task) const {
+  if (const auto poster = poster_) {
+    (*poster)(std::move(task));
+  } else {
+    Director::getInstance()->postToMainThread(std::move(task));
+  }
 }
 
 void TextureCache::waitForAsyncLoads() {
@@ -120,6 +131,7 @@ void TextureCache::reset() {
   ++generation_;
   pendingCompletions_ = 0;
   textures_.clear();
+  poster_.reset();
 }
 
 }  // namespace engine

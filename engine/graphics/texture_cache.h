@@ -74,8 +74,16 @@ class TextureCache {
   /// Number of textures cached.
   std::size_t getTextureCount() const { return textures_.size(); }
 
+  /// Hands each asynchronous completion to the main thread. Default (and
+  /// with an empty poster): Director::postToMainThread. Replays hand them on
+  /// in the frames a recording saw them run. Called from the loader thread
+  /// and the main thread; set it while no load is pending. A reset restores
+  /// the default.
+  using CompletionPoster = std::function<void(std::function<void()>)>;
+  void setCompletionPoster(CompletionPoster poster);
+
   /// Back to the state of a fresh process: loader stopped, requests
-  /// forgotten, cache empty.
+  /// forgotten, cache empty, the default completion poster.
   void reset();
 
  private:
@@ -94,6 +102,9 @@ class TextureCache {
   // asked in; after a reset they find a newer one and do nothing.
   std::uint64_t generation_ = 1;
   int pendingCompletions_ = 0;
+  // Read by the loader thread: changed only while no load is pending.
+  std::shared_ptr<const CompletionPoster> poster_;
+  void post(std::function<void()> task) const;
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 
+constexpr float kTileSampleInsetTexels = 0.5f;
+
 // floor(value), clamped into [low, high] before it becomes an int, so that
 // huge or non-finite coordinates (a node scaled to 0) cannot overflow.
 int clampedFloor(double value, int low, int high) {
@@ -133,9 +135,14 @@ void TMXLayer::drawTilesIn(DrawList& list, const AffineTransform& nodeToWorld,
           static_cast<float>(tileRow) * static_cast<float>(set->tileHeight + set->spacing);
       const float texW = static_cast<float>(set->texture->getPixelsWide());
       const float texH = static_cast<float>(set->texture->getPixelsHigh());
-      const QuadUv uv =
-          tileUv(px / texW, py / texH, (px + static_cast<float>(set->tileWidth)) / texW,
-                 (py + static_cast<float>(set->tileHeight)) / texH, gid);
+      // Sampled from half a texel inside the tile's edges: a smoothly
+      // filtered, stretched picture then blends only the tile's own texels
+      // and never bleeds its neighbours in the set into a seam.
+      const float insetX = std::min(kTileSampleInsetTexels, set->tileWidth / 2.0f);
+      const float insetY = std::min(kTileSampleInsetTexels, set->tileHeight / 2.0f);
+      const QuadUv uv = tileUv((px + insetX) / texW, (py + insetY) / texH,
+                               (px + static_cast<float>(set->tileWidth) - insetX) / texW,
+                               (py + static_cast<float>(set->tileHeight) - insetY) / texH, gid);
       const Rect cell(static_cast<float>(column * tw), static_cast<float>(fromBottom * th),
                       static_cast<float>(set->tileWidth), static_cast<float>(set->tileHeight));
       list.addQuad(set->texture.get(), nodeToWorld, cell, uv, color);

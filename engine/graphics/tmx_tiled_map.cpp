@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/log.h"
 #include "engine/graphics/texture_cache.h"
 #include "engine/platform/file_utils.h"
+#include "engine/resources/asset_path.h"
 #include "engine/resources/tmx_reader.h"
 
 namespace engine {
@@ -16,7 +18,12 @@ TMXTilesetInfo loadTileset(const TmxTileset& set, const std::string& folder) {
   info.tileHeight = set.tileHeight;
   info.spacing = set.spacing;
   info.margin = set.margin;
-  info.texture = TextureCache::getInstance()->addImage(folder + set.imageSource);
+  auto image = resolveAssetName(folder, set.imageSource);
+  if (!image) {
+    logError("tile map: tileset \"" + set.name + "\": " + image.error());
+    return info;
+  }
+  info.texture = TextureCache::getInstance()->addImage(*image);
   if (!info.texture || set.tileWidth <= 0 || set.tileHeight <= 0) return info;
   // The picture itself rules: the size the file claims may be stale.
   const int usableWidth = info.texture->getPixelsWide() - 2 * set.margin + set.spacing;
@@ -26,20 +33,17 @@ TMXTilesetInfo loadTileset(const TmxTileset& set, const std::string& folder) {
   return info;
 }
 
-std::string folderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 RefPtr<TMXTiledMap> TMXTiledMap::create(const std::string& file) {
   // The file access and the reader each say what went wrong.
   auto text = FileUtils::getInstance().getStringFromFile(file);
   if (!text) return nullptr;
-  auto data = readTmx(*text, file);
+  auto data = readTmx(*text, file, [](const std::string& tileset) {
+    return FileUtils::getInstance().getStringFromFile(tileset);
+  });
   if (!data) return nullptr;
-  return createWithData(*data, folderOf(file));
+  return createWithData(*data, assetFolderOf(file));
 }
 
 RefPtr<TMXTiledMap> TMXTiledMap::createWithData(const TmxMapData& data, const std::string& folder) {

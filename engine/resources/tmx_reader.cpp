@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/base/log.h"
+#include "engine/resources/asset_path.h"
 #include "engine/resources/number_text.h"
 #include "engine/resources/tmx_layer_data.h"
 #include "engine/resources/xml_document.h"
@@ -66,15 +67,11 @@ class AttributeReader {
   std::string error_;
 };
 
-Result<TmxTileset> readTileset(const XMLElement& element) {
-  if (auto source = xmlAttribute(element, "source")) {
-    return Error{"external tileset \"" + std::string(*source) +
-                 "\" is not supported; embed it in the map"};
-  }
+// The tile size, spacing, margin and image of a <tileset> element, embedded
+// or the root of a ".tsx" file; `imageFolder` goes before the image's source.
+Result<TmxTileset> readTilesetBody(const XMLElement& element, TmxTileset tileset,
+                                   const std::string& imageFolder) {
   AttributeReader attributes(element, "tileset");
-  TmxTileset tileset;
-  tileset.firstGid = static_cast<std::uint32_t>(
-      attributes.integer("firstgid", 1, static_cast<int>(tmxTileId(0xFFFFFFFFu))));
   tileset.name = attributes.text("name");
   tileset.tileWidth = attributes.integer("tilewidth", 1, kMaxTmxTileSizePixels);
   tileset.tileHeight = attributes.integer("tileheight", 1, kMaxTmxTileSizePixels);
@@ -87,12 +84,67 @@ Result<TmxTileset> readTileset(const XMLElement& element) {
                  "\" has no image (tiles of their own are not supported)"};
   }
   AttributeReader imageAttributes(*image, "tileset image");
-  tileset.imageSource = imageAttributes.text("source");
-  if (tileset.imageSource.empty()) imageAttributes.fault("has no source");
+  const std::string source = imageAttributes.text("source");
+  if (source.empty()) imageAttributes.fault("has no source");
   tileset.imageWidth = imageAttributes.integer("width", 0, 65536, 0);
   tileset.imageHeight = imageAttributes.integer("height", 0, 65536, 0);
   if (!imageAttributes.ok()) return Error{imageAttributes.error()};
+  // An absolute image would escape the asset tree whatever comes before it.
+  if (source.front() == '/') return Error{"tileset image \"" + source + "\" is absolute"};
+  tileset.imageSource = imageFolder + source;
   return tileset;
+}
+
+// Reads external tilesets for one map, within the map's limits.
+class ExternalTilesets {
+ public:
+  ExternalTilesets(std::string_view mapName, const TmxTilesetFileReader& read)
+      : mapFolder_(assetFolderOf(mapName)), read_(read) {}
+
+  Result<TmxTileset> read(const XMLElement& element, const std::string& source,
+                          TmxTileset tileset) {
+    const std::string what =
+        "tileset \"" + source + "\" (line " + std::to_string(element.GetLineNum()) + ")";
+    if (!read_) return Error{what + ": external tilesets cannot be read here"};
+    auto asset = resolveAssetName(mapFolder_, source);
+    if (!asset) return Error{what + ": " + asset.error()};
+    auto text = read_(*asset);
+    if (!text) return Error{what + ": " + text.error()};
+    if (text->size() > kMaxTmxBytes - bytes_) {
+      return Error{what + ": the external tilesets hold more than " + std::to_string(kMaxTmxBytes) +
+                   " bytes in all"};
+    }
+    bytes_ += text->size();
+    auto document = parseXmlDocument(*text, kMaxTmxBytes);
+    if (!document) return Error{*asset + ": " + document.error()};
+    const XMLElement* root = (*document)->RootElement();
+    if (root == nullptr || std::strcmp(root->Name(), "tileset") != 0) {
+      return Error{*asset + ": the root element is not <tileset>"};
+    }
+    tileset.source = *asset;
+    // The image is named relative to the ".tsx" file: seen from the map,
+    // the tileset's folder as the map names it comes first.
+    auto body = readTilesetBody(*root, std::move(tileset), assetFolderOf(source));
+    if (!body) return Error{*asset + ": " + body.error()};
+    return body;
+  }
+
+ private:
+  std::string mapFolder_;
+  const TmxTilesetFileReader& read_;
+  std::size_t bytes_ = 0;
+};
+
+Result<TmxTileset> readTileset(const XMLElement& element, ExternalTilesets& external) {
+  AttributeReader attributes(element, "tileset");
+  TmxTileset tileset;
+  tileset.firstGid = static_cast<std::uint32_t>(
+      attributes.integer("firstgid", 1, static_cast<int>(tmxTileId(0xFFFFFFFFu))));
+  if (!attributes.ok()) return Error{attributes.error()};
+  if (auto source = xmlAttribute(element, "source")) {
+    return external.read(element, std::string(*source), std::move(tileset));
+  }
+  return readTilesetBody(element, std::move(tileset), "");
 }
 
 Result<TmxLayer> readLayer(const XMLElement& element, const TmxMapData& map, std::size_t& tiles) {
@@ -117,7 +169,7 @@ Result<TmxLayer> readLayer(const XMLElement& element, const TmxMapData& map, std
   return layer;
 }
 
-Result<TmxMapData> readMap(const tinyxml2::XMLDocument& document) {
+Result<TmxMapData> readMap(const tinyxml2::XMLDocument& document, ExternalTilesets& external) {
   const XMLElement* root = document.RootElement();
   if (root == nullptr || std::strcmp(root->Name(), "map") != 0) {
     return Error{"the root element is not <map>"};
@@ -145,7 +197,7 @@ Result<TmxMapData> readMap(const tinyxml2::XMLDocument& document) {
       if (map.tilesets.size() == kMaxTmxTilesets) {
         return Error{"more than " + std::to_string(kMaxTmxTilesets) + " tilesets"};
       }
-      auto tileset = readTileset(*child);
+      auto tileset = readTileset(*child, external);
       if (!tileset) return Error{tileset.error()};
       map.tilesets.push_back(std::move(tileset).value());
     } else if (tag == "layer") {
@@ -163,7 +215,8 @@ Result<TmxMapData> readMap(const tinyxml2::XMLDocument& document) {
 
 }  // namespace
 
-Result<TmxMapData> readTmx(std::string_view xml, std::string_view name) {
+Result<TmxMapData> readTmx(std::string_view xml, std::string_view name,
+                           const TmxTilesetFileReader& readTileset) {
   auto fail = [&](const std::string& fault) -> Error {
     std::string message = std::string(name) + ": tile map: " + fault;
     logError(message);
@@ -171,7 +224,8 @@ Result<TmxMapData> readTmx(std::string_view xml, std::string_view name) {
   };
   auto document = parseXmlDocument(xml, kMaxTmxBytes);
   if (!document) return fail(document.error());
-  auto map = readMap(**document);
+  ExternalTilesets external(name, readTileset);
+  auto map = readMap(**document, external);
   if (!map) return fail(map.error());
   return map;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,17 +25,25 @@ constexpr std::uint32_t tmxTileId(std::uint32_t gid) {
   return gid & ~kTmxFlagMask;
 }
 
-/// A tileset embedded in the map, cut from one image.
+/// A tileset cut from one image: embedded in the map, or read from an
+/// external ".tsx" file that the map names.
 struct TmxTileset {
   std::uint32_t firstGid = 1;  ///< global id of the tileset's first tile
   std::string name;
-  int tileWidth = 0;        ///< pixels
-  int tileHeight = 0;       ///< pixels
-  int spacing = 0;          ///< pixels between tiles in the image
-  int margin = 0;           ///< pixels around the tiles in the image
-  std::string imageSource;  ///< as written, relative to the map file
-  int imageWidth = 0;       ///< pixels; 0 when the file does not say
-  int imageHeight = 0;      ///< pixels; 0 when the file does not say
+  int tileWidth = 0;   ///< pixels
+  int tileHeight = 0;  ///< pixels
+  int spacing = 0;     ///< pixels between tiles in the image
+  int margin = 0;      ///< pixels around the tiles in the image
+  /// The image, relative to the map file's folder; it may climb with "..",
+  /// so resolve it with resolveAssetName. For an external tileset, the
+  /// tileset's folder as the map names it comes first ("../tiles/" +
+  /// "ground.png").
+  std::string imageSource;
+  int imageWidth = 0;   ///< pixels; 0 when the file does not say
+  int imageHeight = 0;  ///< pixels; 0 when the file does not say
+  /// The external tileset's asset name (resolved, see resolveAssetName); ""
+  /// for a tileset embedded in the map.
+  std::string source;
 };
 
 /// One tile layer.
@@ -67,13 +76,25 @@ inline constexpr std::size_t kMaxTmxTotalTiles = std::size_t{1} << 24;  ///< ove
 inline constexpr std::size_t kMaxTmxLayers = 256;
 inline constexpr std::size_t kMaxTmxTilesets = 256;
 
-/// Reads a Tiled map (".tmx"): orthogonal orientation only; tilesets embedded in the
-/// map with one image each (an external ".tsx" tileset is an error); tile layers with
-/// their data as CSV, as base64 of little-endian 32-bit ids (uncompressed, zlib or gzip)
-/// or as <tile gid=…> elements. Object groups, image layers and group layers are
-/// skipped. Each layer's data must hold exactly width × height ids. `name` only labels
-/// errors; on any fault one line goes to stderr naming `name` and the fault, and the
-/// result is an Error.
-Result<TmxMapData> readTmx(std::string_view xml, std::string_view name);
+/// Reads the text of an external tileset by its asset name (already
+/// resolved and checked). The map's own loader passes FileUtils.
+using TmxTilesetFileReader = std::function<Result<std::string>(const std::string& assetName)>;
+
+/// Reads a Tiled map (".tmx"): orthogonal orientation only; tilesets with one
+/// image each, embedded in the map or in an external ".tsx" file (Tiled's
+/// shared tilesets) that `readTileset` reads; tile layers with their data as
+/// CSV, as base64 of little-endian 32-bit ids (uncompressed, zlib or gzip) or
+/// as <tile gid=…> elements. Object groups, image layers and group layers are
+/// skipped. Each layer's data must hold exactly width × height ids.
+///
+/// `name` is the map's asset name: it labels errors, and an external
+/// tileset's "source" is resolved from its folder (resolveAssetName: no
+/// absolute name, no ".." out of the asset tree). A ".tsx" file is read with
+/// the same limits as the map (kMaxTmxBytes each, and in all). Without
+/// `readTileset` an external tileset is an error. On any fault one line goes
+/// to stderr naming the file (the map, or the tileset and the map) and the
+/// fault, and the result is an Error.
+Result<TmxMapData> readTmx(std::string_view xml, std::string_view name,
+                           const TmxTilesetFileReader& readTileset = {});
 
 }  // namespace engine

@@ -104,6 +104,10 @@ void HostBridge::setPointHandler(PointHandler handler) {
   points_->handler = std::move(handler);
 }
 
+void HostBridge::setPointObserver(PointHandler observer) {
+  points_->observer = std::move(observer);
+}
+
 void HostBridge::getPoint(std::int32_t amount) {
   if (!poster_) return dropCredit(amount, "the host bridge has no poster");
   poster_([weak = std::weak_ptr<PointState>(points_), amount] {
@@ -112,6 +116,7 @@ void HostBridge::getPoint(std::int32_t amount) {
     if (!points->handler) return dropCredit(amount, "no point handler is set");
     // A copy, so that the handler may replace itself while it runs.
     const PointHandler handler = points->handler;
+    if (points->observer) points->observer(amount);
     handler(amount);
   });
 }

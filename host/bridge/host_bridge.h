@@ -86,6 +86,10 @@ class HostBridge {
   /// Sets the receiver of credited coins (empty: credits are dropped, with a
   /// line on stderr). Main thread only.
   void setPointHandler(PointHandler handler);
+  /// Sets who hears of each credit on the main thread, inside the same task
+  /// and just before the point handler (the desktop's replay recorder notes
+  /// the frame a credit lands in). Empty: nobody. Main thread only.
+  void setPointObserver(PointHandler observer);
 
   /// The host's credit of `amount` coins. Any thread, the main thread
   /// included: the handler never runs inside this call, but in a task posted
@@ -121,6 +125,7 @@ class HostBridge {
   // bridge still exists when it runs.
   struct PointState {
     PointHandler handler;
+    PointHandler observer;
   };
 
   Poster poster_;

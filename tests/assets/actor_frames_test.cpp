@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/figures.h"
+#include "tools/assetgen/frame_packer.h"
 #include "tools/assetgen/held_animation.h"
+#include "tools/assetgen/output_files.h"
 
 namespace assetgen {
 namespace {
@@ -182,6 +185,33 @@ TEST(ActorFrames, AStrikeReachesAsFarAsItsAttackAndNoFurther) {
     const ReachSpec& reach = hero.attacks[static_cast<std::size_t>(step - 1)];
     EXPECT_GE(right, reach.reach * 0.9) << letter;
     EXPECT_LE(right, reach.reach + reach.farWidth * 0.4) << letter;
+  }
+}
+
+// An enemy's blood bar is centred bodyHeight / 2 above its position (the
+// sprite's centre) and is 13 points high; the game draws actors 4/3 taller
+// than their pictures. Every picture of a walk or a recoil must stay below
+// the bar's lower edge, the tall and capped kinds included.
+TEST(ActorFrames, EveryDrawnEnemyStaysUnderItsBloodBar) {
+  std::string text;
+  ASSERT_TRUE(readTextFile(std::string(GAME_SOURCE_ASSET_DIR) + "/art/figures.json", text));
+  std::vector<FigureSpec> figures;
+  ASSERT_TRUE(readFigures(text, "figures.json", figures));
+  // Body heights of the enemy kinds that have pictures of their own.
+  const std::pair<int, double> bodyHeights[] = {{1, 225}, {3, 250}, {4, 160},  {5, 230},
+                                                {7, 260}, {9, 320}, {10, 220}, {16, 250}};
+  for (const auto& [kind, bodyHeight] : bodyHeights) {
+    const FigureSpec* figure = findFigure(figures, "npc" + std::to_string(kind));
+    ASSERT_TRUE(figure && figure->drawn) << "npc" << kind;
+    const double barLowerEdge = bodyHeight / 2 - 6.5;
+    for (const char* action : {"pao", "shang"}) {
+      for (const int variant : {1, 3, 5}) {
+        for (const TrimmedFrame& frame : renderActorAnimation(*figure, action, variant, 4)) {
+          const double top = (frame.sourceHeight / 2.0 - frame.trimY) * 4.0 / 3.0;
+          EXPECT_LE(top, barLowerEdge) << frame.name;
+        }
+      }
+    }
   }
 }
 

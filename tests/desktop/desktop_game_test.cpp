@@ -1,10 +1,17 @@
 #include "app/sdl/desktop_game.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/replay/replay.h"
+#include "app/sdl/desktop_session.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/render_view.h"
@@ -101,6 +108,110 @@ TEST(DesktopGameTest, WithoutAnApplicationOrALaunchThereIsNothingToRun) {
   options.storeFile = "unused.store";
   err = desktop_test::stderrOf([&] { EXPECT_EQ(desktop::runDesktopGame(options), 1); });
   EXPECT_NE(err.find("did not launch"), std::string::npos) << err;
+  engine::SettingsStore::resetSharedInstance();
+  engine::FileUtils::resetInstance();
+}
+
+// Unsets environment variables for as long as it lives, then puts them back.
+class WithoutEnvironment {
+ public:
+  explicit WithoutEnvironment(std::vector<std::string> names) : names_(std::move(names)) {
+    for (const std::string& name : names_) {
+      const char* value = std::getenv(name.c_str());
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name.c_str());
+    }
+  }
+  ~WithoutEnvironment() {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+      if (saved_[i]) ::setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(DesktopGameTest, WithoutADisplayItSaysSoInOneLineAndFails) {
+  desktop_test::TempFolder folder;
+  desktop::DesktopOptions options;
+  options.assetDir = folder.path().string();
+  options.storeFile = folder.file("settings.store");
+  options.makeApplication = [] { return std::make_unique<LeavingApplication>(); };
+  options.sound = false;
+  options.seed = 1;
+  options.maxSeconds = 5.0;  // were it to run anyway, not for long
+
+  const WithoutEnvironment noDisplay({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+  // A machine whose console SDL can draw on (KMS) has a display after all.
+  ASSERT_EQ(SDL_VideoInit(nullptr), 0) << SDL_GetError();
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  SDL_VideoQuit();
+  if (driver != "offscreen" && driver != "dummy" && driver != "evdev")
+    GTEST_SKIP() << "SDL found the \"" << driver << "\" display here";
+
+  int status = 0;
+  const std::string err =
+      desktop_test::stderrOf([&] { status = desktop::runDesktopGame(options); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(desktop_test::lineCount(err), 1) << err;
+  EXPECT_NE(err.find("no window can be opened"), std::string::npos) << err;
+  EXPECT_NE(err.find("game --headless"), std::string::npos) << err;
+  // It stopped before the game: nothing was saved.
+  EXPECT_FALSE(std::filesystem::exists(options.storeFile));
+  engine::SettingsStore::resetSharedInstance();
+  engine::FileUtils::resetInstance();
+}
+
+// A game that runs a plain scene and never leaves by itself.
+class StayingApplication final : public engine::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRenderView()) director->setRenderView(engine::RenderView::create("My Game"));
+    director->getRenderView()->setDesignResolutionSize(960, 540,
+                                                       engine::ResolutionPolicy::ExactFit);
+    director->runWithScene(engine::Scene::create());
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST(DesktopGameTest, F3SavesAReplayFromTheLaunchUntilItIsPressedAgain) {
+  desktop_test::TempFolder folder;
+  desktop::DesktopOptions options;
+  options.assetDir = folder.path().string();
+  options.storeFile = folder.file("settings.store");
+  options.replayFolder = folder.file("replays");
+  options.makeApplication = [] { return std::make_unique<StayingApplication>(); };
+  options.sound = false;
+  options.seed = 5;
+  options.paced = false;
+  options.beforeFrame = [](desktop::DesktopSession& session, std::uint64_t frame) {
+    SDL_Event f3{};
+    f3.type = SDL_KEYDOWN;
+    f3.key.keysym.sym = SDLK_F3;
+    if (frame == 10 || frame == 20) session.handleEvent(f3);
+    return frame < 30;
+  };
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(desktop::runDesktopGame(options), 0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("recording a replay to " + options.replayFolder + "/replay-"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("replay saved to " + options.replayFolder), std::string::npos) << said;
+
+  ASSERT_TRUE(std::filesystem::exists(options.replayFolder));
+  const auto entry = std::filesystem::directory_iterator(options.replayFolder);
+  ASSERT_NE(entry, std::filesystem::directory_iterator());
+  const auto read = replay::parseReplay(readFile(entry->path().string()));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->seed, 5);
+  // From the launch to the second press, whenever the first came.
+  EXPECT_EQ(read->frames.size(), 20u);
   engine::SettingsStore::resetSharedInstance();
   engine::FileUtils::resetInstance();
 }

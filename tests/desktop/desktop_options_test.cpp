@@ -10,9 +10,10 @@ namespace {
 TEST(DesktopOptionsTest, ReadsEveryOptionAndKeepsWhatIsNotMentioned) {
   desktop::DesktopOptions options;
   options.assetDir = "kept";
-  const std::vector<std::string> args = {"--store",  "/tmp/s.store", "--seed",  "-42", "--window",
-                                         "1280x960", "--mute",       "--music", "off", "--seconds",
-                                         "2.5",      "--screenshot", "shot.png"};
+  const std::vector<std::string> args = {
+      "--store",  "/tmp/s.store", "--seed",     "-42",       "--window", "1280x960",
+      "--mute",   "--music",      "off",        "--seconds", "2.5",      "--screenshot",
+      "shot.png", "--record",     "run.replay", "--dump",    "end.json"};
   ASSERT_TRUE(desktop::parseDesktopOptions(args, options).ok());
   EXPECT_EQ(options.assetDir, "kept");
   EXPECT_EQ(options.storeFile, "/tmp/s.store");
@@ -23,6 +24,8 @@ TEST(DesktopOptionsTest, ReadsEveryOptionAndKeepsWhatIsNotMentioned) {
   EXPECT_FALSE(options.hostMusic);
   EXPECT_EQ(options.maxSeconds, 2.5);
   EXPECT_EQ(options.screenshotOnExit, "shot.png");
+  EXPECT_EQ(options.recordFile, "run.replay");
+  EXPECT_EQ(options.dumpFile, "end.json");
 }
 
 TEST(DesktopOptionsTest, ABadOptionIsNamedInTheError) {
@@ -31,12 +34,19 @@ TEST(DesktopOptionsTest, ABadOptionIsNamedInTheError) {
     const char* named;
   };
   const Case cases[] = {
-      {{"--fullscreen"}, "--fullscreen"},  {{"--assets"}, "--assets"},
-      {{"--seed", "12abc"}, "--seed"},     {{"--window", "1280"}, "--window"},
-      {{"--window", "10x10"}, "--window"}, {{"--window", "1280x99999"}, "--window"},
-      {{"--music", "loud"}, "--music"},    {{"--seconds", "-1"}, "--seconds"},
-      {{"--seconds", "nan"}, "--seconds"}, {{"--seconds", "1e9"}, "--seconds"},
+      {{"--fullscreen"}, "--fullscreen"},
+      {{"--assets"}, "--assets"},
+      {{"--seed", "12abc"}, "--seed"},
+      {{"--window", "1280"}, "--window"},
+      {{"--window", "10x10"}, "--window"},
+      {{"--window", "1280x99999"}, "--window"},
+      {{"--music", "loud"}, "--music"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seconds", "1e9"}, "--seconds"},
       {{"--store", ""}, "--store"},
+      {{"--record", ""}, "--record"},
+      {{"--dump"}, "--dump"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

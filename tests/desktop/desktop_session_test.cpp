@@ -182,4 +182,115 @@ TEST_F(DesktopSessionTest, MinimisingSendsTheGameToTheBackgroundAndCancelsHeldTo
   EXPECT_EQ(heard[1].what, "cancelled") << "the mouse held down when the window went away";
 }
 
+// A game controller that SDL makes up (no device needed), plugged into the
+// running session. SDL maps a virtual controller's axes and buttons in
+// SDL_GameControllerAxis and SDL_GameControllerButton order.
+class VirtualPad {
+ public:
+  VirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+  }
+  ~VirtualPad() { unplug(); }
+  bool ok() const { return joystick_ != nullptr; }
+  void axis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+  }
+  void button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+  }
+  void unplug() {
+    if (joystick_) SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    index_ = -1;
+  }
+
+ private:
+  int index_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(DesktopSessionTest, AGamepadPlaysThroughTheGamesOwnControlsAndCanBeUnplugged) {
+  auto attack = engine::Node::create();
+  attack->setContentSize({120, 100});
+  attack->setAnchorPoint({0.5f, 0.5f});
+  attack->setPosition(830, 70);
+  scene->addChild(attack, 0, 112);
+  const auto step = [this] {
+    SDL_JoystickUpdate();
+    session->pumpEvents();
+    session->runFrame();
+  };
+
+  // The test's hidden window never has the focus, without which SDL drops
+  // what controllers do (as it should for a player in another window).
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ok()) << SDL_GetError();
+  step();
+  ASSERT_EQ(session->gamepadCount(), 1u) << "plugged in while the game runs";
+
+  // Pushed up and to the right, 30° above the horizontal (the pad's y runs
+  // down): the touch sits 100 points from the joystick's centre at 30°.
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 28377);   // cos 30° of full travel
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, -16384);  // sin 30°, upwards
+  step();
+  // Each axis is an event of its own: down at the centre, then the knob follows.
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard.front().what, "began");
+  EXPECT_EQ(heard.front().id, 0);
+  EXPECT_EQ(heard.front().at, Vec2(150, 150));
+  EXPECT_EQ(heard.back().what, "moved");
+  EXPECT_NEAR(heard.back().at.x, 150 + 86.60f, 0.05f);
+  EXPECT_NEAR(heard.back().at.y, 150 + 50.00f, 0.05f);
+
+  // A attacks while the stick walks: a touch of its own on the button's centre.
+  std::size_t seen = heard.size();
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  step();
+  ASSERT_EQ(heard.size(), seen + 1);
+  EXPECT_EQ(heard.back().what, "began");
+  EXPECT_NE(heard.back().id, 0);
+  EXPECT_EQ(heard.back().at, Vec2(830, 70));
+
+  // Inside the dead zone the stick lets go.
+  seen = heard.size();
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 6000);
+  step();
+  ASSERT_GE(heard.size(), seen + 1);
+  EXPECT_EQ(heard.back().what, "ended");
+  EXPECT_EQ(heard.back().id, 0);
+
+  // B is the Back key.
+  pad.button(SDL_CONTROLLER_BUTTON_B, true);
+  step();
+  pad.button(SDL_CONTROLLER_BUTTON_B, false);
+  step();
+  EXPECT_EQ(released, std::vector<int>{6});
+
+  // The d-pad walks too.
+  seen = heard.size();
+  pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+  step();
+  ASSERT_EQ(heard.size(), seen + 2);
+  EXPECT_EQ(heard.back().at, Vec2(50, 150));
+
+  // Unplugged with A and the d-pad still down: both are lifted.
+  seen = heard.size();
+  pad.unplug();
+  step();
+  EXPECT_EQ(session->gamepadCount(), 0u);
+  ASSERT_EQ(heard.size(), seen + 2);
+  EXPECT_EQ(heard[seen].what, "ended");
+  EXPECT_EQ(heard[seen + 1].what, "ended");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/sdl/gamepad_layout.h"
 #include "engine/core/node.h"
 #include "engine/core/render_view.h"
 #include "engine/core/scene.h"
@@ -335,6 +336,28 @@ TEST(SdlInputKeysTest, EscapeBackspaceReturnAndTheCloseButtonAreEngineKeys) {
   quit.type = SDL_QUIT;
   EXPECT_EQ(input.translate(quit, *view), (InputCommands{KeyInput{engine::KeyCode::Back, true},
                                                          KeyInput{engine::KeyCode::Back, false}}));
+}
+
+TEST(GamepadLayoutTest, TheStickHoldsTheJoystickAtItsAngleOutsideTheDeadZone) {
+  const struct {
+    Sint16 x, y;  // SDL's axes, y down
+    std::optional<Vec2> expected;
+  } cases[] = {
+      {32767, 0, Vec2(250, 150)},
+      {-32768, 0, Vec2(50, 150)},
+      {0, -32768, Vec2(150, 250)} /* pushed up */,
+      {0, 32767, Vec2(150, 50)},
+      {23170, 23170, Vec2(150 + 70.71f, 150 - 70.71f)} /* down-right, half travel */,
+      {8000, 0, std::nullopt} /* 0.244 of the travel: inside the dead zone */,
+      {5000, 5000, std::nullopt},
+      {8300, 0, Vec2(250, 150)} /* 0.253: the angle, not the lean, sets the reach */,
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+    const auto target = desktop::padStickTarget(c.x, c.y);
+    ASSERT_EQ(target.has_value(), c.expected.has_value());
+    if (target) expectNear(*target, *c.expected);
+  }
 }
 
 }  // namespace

@@ -61,10 +61,12 @@ TEST_F(TmxTiledMapTest, PlacesTilesRowsFromTheTopAndFlipsThem) {
   EXPECT_FLOAT_EQ(v[0].y, 0);
   EXPECT_FLOAT_EQ(v[5].x, 32);
   EXPECT_FLOAT_EQ(v[5].y, 16);
-  EXPECT_FLOAT_EQ(v[0].u, 1.0f) << "bottom left shows the tile's right edge";
-  EXPECT_FLOAT_EQ(v[1].u, 0.5f);
-  EXPECT_FLOAT_EQ(v[0].v, 1.0f);
-  EXPECT_FLOAT_EQ(v[2].v, 0.0f);
+  // Texels 16..32 of 32 across and 0..16 of 16 down, sampled half a texel
+  // inside the tile's edges (a stretched, filtered field shows no seam).
+  EXPECT_FLOAT_EQ(v[0].u, 31.5f / 32) << "bottom left shows the tile's right edge";
+  EXPECT_FLOAT_EQ(v[1].u, 16.5f / 32);
+  EXPECT_FLOAT_EQ(v[0].v, 15.5f / 16);
+  EXPECT_FLOAT_EQ(v[2].v, 0.5f / 16);
 }
 
 TEST_F(TmxTiledMapTest, DrawsOnlyTheTilesInView) {
@@ -125,6 +127,29 @@ TEST_F(TmxTiledMapTest, AMissingTilesetPictureDrawsNothing) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("tiles/absent.png"), std::string::npos);
   ASSERT_TRUE(bare) << "the map itself still loads";
   EXPECT_TRUE(drawListOf(*bare).empty());
+}
+
+// The map names a tileset shared through its own ".tsx" file in a folder
+// beside the map's, as Tiled writes it; the tileset names its picture.
+TEST_F(TmxTiledMapTest, ATilesetOfItsOwnFileDrawsFromItsPicture) {
+  assets.writePng("tiles/pictures/shared.png", solidImage(32, 16, {200, 0, 0, 255}));
+  assets.writeText("tiles/shared.tsx",
+                   R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.10" name="shared" tilewidth="16" tileheight="16" tilecount="2" columns="2">
+ <image source="pictures/shared.png" width="32" height="16"/>
+</tileset>)");
+  std::string text = kMap;
+  const std::size_t from = text.find(" <tileset");
+  const std::size_t to = text.find("</tileset>") + std::string("</tileset>").size();
+  text.replace(from, to - from, R"( <tileset firstgid="1" source="../tiles/shared.tsx"/>)");
+  assets.writeText("map/shared.tmx", text);
+
+  RefPtr<TMXTiledMap> shared = TMXTiledMap::create("map/shared.tmx");
+  ASSERT_TRUE(shared);
+  const DrawList list = drawListOf(*shared);
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.commands()[0].texture,
+            TextureCache::getInstance()->getTextureForKey("tiles/pictures/shared.png"));
 }
 
 }  // namespace

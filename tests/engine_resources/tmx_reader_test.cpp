@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/resources/zlib_stream.h"
 #include "stderr_capture.h"
 #include "stream_support.h"
@@ -147,7 +151,7 @@ TEST(TmxReader, BadMapsNameTheFault) {
       {"external tileset",
        "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
        "<tileset firstgid=\"1\" source=\"ground.tsx\"/></map>",
-       "external tileset \"ground.tsx\""},
+       "tileset \"ground.tsx\" (line 1): external tilesets cannot be read here"},
       {"tileset without image",
        "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
        "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"/></map>",
@@ -165,6 +169,100 @@ TEST(TmxReader, BadMapsNameTheFault) {
     EXPECT_EQ(lineCount(log), 1) << log;
     EXPECT_EQ(error.rfind("map/map01.tmx: ", 0), 0u) << error;
   }
+}
+
+// Tiled's usual layout: maps in one folder, shared tilesets in another.
+class ExternalTilesetTest : public testing::Test {
+ protected:
+  static std::string tsx(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body;
+  }
+  static std::string mapWith(const std::string& tilesets) {
+    return "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" "
+           "tileheight=\"16\">\n" +
+           tilesets +
+           "\n<layer name=\"1\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,5"
+           "</data></layer></map>";
+  }
+  Result<TmxMapData> read(const std::string& xml) {
+    return readTmx(xml, "map/field.tmx", [this](const std::string& name) -> Result<std::string> {
+      asked.push_back(name);
+      const auto found = files.find(name);
+      if (found == files.end()) return Error{"asset \"" + name + "\" not found"};
+      return found->second;
+    });
+  }
+
+  std::map<std::string, std::string> files = {
+      {"tiles/ground.tsx",
+       tsx("<tileset version=\"1.10\" name=\"ground\" tilewidth=\"16\" tileheight=\"16\" "
+           "spacing=\"2\" margin=\"1\" tilecount=\"4\" columns=\"2\">\n"
+           " <image source=\"pictures/ground.png\" width=\"36\" height=\"36\"/>\n</tileset>")},
+  };
+  std::vector<std::string> asked;
+};
+
+TEST_F(ExternalTilesetTest, ReadsTheTilesetFileBesideEmbeddedOnes) {
+  auto data =
+      read(mapWith("<tileset firstgid=\"1\" source=\"../tiles/ground.tsx\"/>\n"
+                   "<tileset firstgid=\"5\" name=\"deco\" tilewidth=\"16\" tileheight=\"16\">"
+                   "<image source=\"deco.png\"/></tileset>"));
+  ASSERT_TRUE(data) << data.error();
+  EXPECT_EQ(asked, std::vector<std::string>{"tiles/ground.tsx"});
+  ASSERT_EQ(data->tilesets.size(), 2u);
+  const TmxTileset& shared = data->tilesets[0];
+  EXPECT_EQ(shared.firstGid, 1u) << "the first id is the map's";
+  EXPECT_EQ(shared.source, "tiles/ground.tsx");
+  EXPECT_EQ(shared.name, "ground");
+  EXPECT_EQ(shared.tileWidth, 16);
+  EXPECT_EQ(shared.spacing, 2);
+  EXPECT_EQ(shared.margin, 1);
+  // Relative to the tileset's file, seen from the map's folder.
+  EXPECT_EQ(shared.imageSource, "../tiles/pictures/ground.png");
+  EXPECT_EQ(shared.imageWidth, 36);
+  EXPECT_EQ(data->tilesets[1].firstGid, 5u);
+  EXPECT_EQ(data->tilesets[1].source, "");
+  EXPECT_EQ(data->tilesets[1].imageSource, "deco.png");
+}
+
+TEST_F(ExternalTilesetTest, BadTilesetsNameTheFileAndTheFault) {
+  files["tiles/not-xml.tsx"] = "<tileset";
+  files["tiles/wrong-root.tsx"] = tsx("<map/>");
+  files["tiles/no-image.tsx"] = tsx("<tileset name=\"t\" tilewidth=\"16\" tileheight=\"16\"/>");
+  files["tiles/bad-size.tsx"] =
+      tsx("<tileset name=\"t\" tilewidth=\"0\" tileheight=\"16\"><image source=\"a.png\"/>"
+          "</tileset>");
+  files["tiles/absolute-image.tsx"] =
+      tsx("<tileset name=\"t\" tilewidth=\"16\" tileheight=\"16\">"
+          "<image source=\"/etc/passwd.png\"/></tileset>");
+  files["tiles/huge.tsx"] = std::string(kMaxTmxBytes + 1, ' ');
+  const struct {
+    const char* source;
+    const char* fault;
+  } cases[] = {
+      {"/usr/share/tiled/ground.tsx", "is absolute"},
+      {"../../ground.tsx", "reaches outside the asset tree"},
+      {"../tiles/missing.tsx", "asset \"tiles/missing.tsx\" not found"},
+      {"../tiles/not-xml.tsx", "tiles/not-xml.tsx: malformed XML"},
+      {"../tiles/wrong-root.tsx", "tiles/wrong-root.tsx: the root element is not <tileset>"},
+      {"../tiles/no-image.tsx", "tiles/no-image.tsx: tileset \"t\" has no image"},
+      {"../tiles/bad-size.tsx", "tiles/bad-size.tsx: tileset (line 2) tilewidth \"0\""},
+      {"../tiles/absolute-image.tsx", "image \"/etc/passwd.png\" is absolute"},
+      {"../tiles/huge.tsx", "\"../tiles/huge.tsx\" (line 2): the external tilesets hold more than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    std::string error;
+    const std::string log = stderrOf([&] {
+      error = read(mapWith("<tileset firstgid=\"1\" source=\"" + std::string(c.source) + "\"/>"))
+                  .error();
+    });
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("map/field.tmx: tile map: ", 0), 0u) << error;
+    EXPECT_EQ(lineCount(log), 1) << log;
+  }
+  // What the map names never reaches a file outside the tree.
+  for (const std::string& name : asked) EXPECT_EQ(name.rfind("tiles/", 0), 0u) << name;
 }
 
 }  // namespace

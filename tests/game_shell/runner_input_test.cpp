@@ -151,6 +151,15 @@ TEST(RunnerOptions, ReadsEveryOption) {
   EXPECT_TRUE(defaults->storeFile.empty());
 }
 
+TEST(RunnerOptions, AReplayGoesWithDumpPicturesAndSummary) {
+  const auto options =
+      runner::parseRunnerOptions({"--replay", "bug.txt", "--dump", "end.json", "--screenshot-every",
+                                  "1", "shots", "--summary"});
+  ASSERT_TRUE(options.ok()) << options.error();
+  EXPECT_EQ(options->replayFile, "bug.txt");
+  EXPECT_EQ(options->dumpFile, "end.json");
+}
+
 TEST(RunnerOptions, RefusesBadOptionsNamingThem) {
   const std::vector<std::vector<std::string>> cases = {
       {"--fast"},
@@ -164,6 +173,13 @@ TEST(RunnerOptions, RefusesBadOptionsNamingThem) {
       {"--set", "heroID=yes"},
       {"--host-missing", "getInstance,"},
       {"--dump", ""},
+      {"--replay", ""},
+      // A replay brings its own seed, store, host and input.
+      {"--replay", "r.txt", "--seed", "3"},
+      {"--replay", "r.txt", "--script", "s.txt"},
+      {"--replay", "r.txt", "--set", "coinsNumber=4"},
+      {"--replay", "r.txt", "--seconds", "5"},
+      {"--replay", "r.txt", "--music", "off"},
   };
   for (const std::vector<std::string>& args : cases) {
     engine::Result<RunnerOptions> result = runner::parseRunnerOptions(args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -118,6 +119,20 @@ TEST_F(PointCarrying, CreditWithNoHandlerOrNoBridgeIsDropped) {
   bridge.reset();  // the bridge goes while its credit waits in the queue
   queue.drain();
   EXPECT_TRUE(received.empty());
+}
+
+TEST_F(PointCarrying, TheObserverHearsEachCreditInItsTaskJustBeforeTheHandler) {
+  std::vector<std::string> heard;
+  bridge->setPointObserver(
+      [&heard](std::int32_t amount) { heard.push_back("observer " + std::to_string(amount)); });
+  bridge->setPointHandler(
+      [&heard](std::int32_t amount) { heard.push_back("handler " + std::to_string(amount)); });
+  bridge->getPoint(300);
+  bridge->getPoint(5);
+  EXPECT_TRUE(heard.empty()) << "nothing before the main thread runs the tasks";
+  queue.drain();
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"observer 300", "handler 300", "observer 5", "handler 5"}));
 }
 
 TEST_F(PointCarrying, HandlerMayReplaceItselfWhileItRuns) {

@@ -1,6 +1,9 @@
 #include "tools/assetgen/actor_painter.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "tools/assetgen/actor_poses.h"
 
 namespace assetgen {
 
@@ -8,11 +11,48 @@ namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
-double lerp(double a, double b, double t) {
-  return a + (b - a) * t;
+// The bars' pictures ("xuetiao01.png" …) are 13 points high.
+constexpr double kBarHalfHeightPoints = 6.5;
+constexpr double kBarGapPoints = 3.0;
+constexpr double kHeroBarRisePoints = 125.0;
+
+// Pixels from the foot up to the highest visible pixel of `image`, or 0.
+double reachAboveFoot(const engine::Image& image, double footY) {
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4 + 3;
+      if (image.pixels[at] > 2) return footY - y;  // the trimmer's threshold
+    }
+  }
+  return 0.0;
 }
 
 }  // namespace
+
+double figureTopAllowance(const FigureSpec& f) {
+  const double barCentre = f.type == "hero" ? kHeroBarRisePoints : f.height / 2.0;
+  return barCentre - kBarHalfHeightPoints - kBarGapPoints;
+}
+
+ActorPainter::ActorPainter(const FigureSpec& f) : f_(f), canvas_(actorCanvas(f)) {
+  // The sprite's centre is the canvas centre, the feet h / 2 pixels below it.
+  const double allowedPixels =
+      figureTopAllowance(f) * kActorSquash + (canvas_.footY - canvas_.height / 2.0);
+  // Line widths have floors, so the picture does not shrink quite in
+  // proportion: a second look settles it.
+  for (int pass = 0; pass < 3; ++pass) {
+    double highest = 0.0;
+    for (const double yaw : {0.0, 90.0, 180.0}) {
+      for (const double phase : {0.0, 0.25, 0.5, 0.75}) {
+        highest =
+            std::max(highest, reachAboveFoot(draw(yaw, walkFramePose(f, phase)), canvas_.footY));
+      }
+      highest = std::max(highest, reachAboveFoot(draw(yaw, hitPose(f, 1.0)), canvas_.footY));
+    }
+    if (highest <= allowedPixels || highest <= 0.0) break;
+    canvas_.scale *= allowedPixels / highest * 0.995;
+  }
+}
 
 engine::Image ActorPainter::draw(double yaw, const Pose& pose, const std::vector<Overlay>& under,
                                  const std::vector<Overlay>& over) const {

@@ -29,7 +29,10 @@ struct Overlay {
 /// pixels, which is what lets frames that show the same picture share one rectangle.
 class ActorPainter {
  public:
-  explicit ActorPainter(const FigureSpec& f) : f_(f), canvas_(actorCanvas(f)) {}
+  /// A painter whose figure fits under its blood bar: where the figure's
+  /// walking or recoiling picture (headgear included) would reach above
+  /// figureTopAllowance, the whole figure is drawn smaller about its feet.
+  explicit ActorPainter(const FigureSpec& f);
 
   /// The figure seen at `yaw` (degrees, 0 towards the viewer) in `pose`, with effects
   /// under and over it.
@@ -43,6 +46,12 @@ class ActorPainter {
   const FigureSpec& f_;
   ActorCanvas canvas_;
 };
+
+/// How high a figure may reach above its sprite's centre, in game points
+/// (the game draws actors 4/3 taller than their pictures): the lower edge of
+/// the bar above it, less a small gap. An enemy's bar is centred bodyHeight / 2
+/// above its position (the figure's height), the hero's mana bar 125 points.
+double figureTopAllowance(const FigureSpec& f);
 
 /// Picture-space direction of a ground angle (degrees counter-clockwise from +x).
 void groundDir(double angleDeg, double& dx, double& dy);
