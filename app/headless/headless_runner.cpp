@@ -428,13 +428,12 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
     engine::Result<std::string> text =
         engine::readFileToString(options.replayFile, replay::kMaxReplayBytes);
     if (!text) {
-      std::cerr << "game --headless: replay " << options.replayFile << ": " << text.error() << "\n";
+      say("replay " + options.replayFile + ": " + text.error());
       return 2;
     }
     engine::Result<replay::Replay> played = replay::parseReplay(text.value());
     if (!played) {
-      std::cerr << "game --headless: replay " << options.replayFile << ": " << played.error()
-                << "\n";
+      say("replay " + options.replayFile + ": " + played.error());
       return 2;
     }
     options.replay = std::make_shared<const replay::Replay>(std::move(played).value());
@@ -486,7 +485,7 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   }
   if (runner.replaying()) {
     if (const Outcome played = runner.playReplay(); !played.ok()) {
-      std::cerr << "game --headless: " << played.message << "\n";
+      say(played.message);
       return end(played.status);
     }
   }

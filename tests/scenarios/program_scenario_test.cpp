@@ -119,6 +119,8 @@ TEST_F(HeadlessProgram, MessagesQuoteBinaryBytesAndStayShort) {
       {"picture that cannot be written", "screenshot " + folder.path().string() + "\n",
        "it is a folder"},
   };
+  // A damaged replay's message too.
+  writeText(folder.file("bad.replay"), "pocket-brawl replay 1\n\x1b[2J\x07 begin\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::internal::CaptureStderr();
@@ -131,6 +133,11 @@ TEST_F(HeadlessProgram, MessagesQuoteBinaryBytesAndStayShort) {
       EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f)) << static_cast<int>(byte);
     }
   }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runner::runHeadless({"--replay", folder.file("bad.replay")}, GAME_ASSET_DIR), 2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("\\x1b[2J\\x07"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
 }
 
 TEST_F(HeadlessProgram, AScriptMayBeginWithAByteOrderMark) {
