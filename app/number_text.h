@@ -3,6 +3,9 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/base/real_from_chars.h"
 
 namespace cli {
 
@@ -13,7 +16,13 @@ template <class Number>
 std::optional<Number> parseNumber(std::string_view text) {
   Number value{};
   const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const auto [stop, error] = [&] {
+    if constexpr (std::is_floating_point_v<Number>) {
+      return engine::realFromChars(text.data(), end, value);
+    } else {
+      return std::from_chars(text.data(), end, value);
+    }
+  }();
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
 }

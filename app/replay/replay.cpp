@@ -1,10 +1,11 @@
 #include "app/replay/replay.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
+
+#include "app/number_text.h"
 
 namespace replay {
 namespace {
@@ -28,13 +29,11 @@ std::string doubleText(double value) {
   return text;
 }
 
+// The whole text as a number (the command line's rules: floating point too,
+// where the standard library has no floating-point from_chars).
 template <class Number>
 std::optional<Number> number(std::string_view text) {
-  Number value{};
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
+  return cli::parseNumber<Number>(text);
 }
 
 std::vector<std::string_view> words(std::string_view line) {

@@ -13,7 +13,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   std::unique_ptr<DesktopWindow> self(new DesktopWindow);
   // Without either variable neither X11 nor Wayland can connect, and trying
   // Wayland only adds libwayland's complaint to stderr: go straight to the
-  // console (KMS) or, failing that, the offscreen driver.
+  // console (KMS) or, failing that, the offscreen driver. (In a browser the
+  // page's canvas is the display, whatever the variables say.)
+#ifndef __EMSCRIPTEN__
   const auto unset = [](const char* name) {
     const char* value = std::getenv(name);
     return !value || !*value;
@@ -21,6 +23,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm,offscreen");
   }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::logError(std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;

@@ -129,7 +129,13 @@ bool operator==(const RefPtr<T>& a, std::nullptr_t) noexcept {
 }
 template <class T, class U>
 std::strong_ordering operator<=>(const RefPtr<T>& a, const RefPtr<U>& b) noexcept {
-  return std::compare_three_way{}(a.get(), b.get());
+  // std::less gives pointers the same total order as std::compare_three_way,
+  // which not every standard library has yet.
+  const void* x = a.get();
+  const void* y = b.get();
+  if (std::less<>{}(x, y)) return std::strong_ordering::less;
+  if (std::less<>{}(y, x)) return std::strong_ordering::greater;
+  return std::strong_ordering::equal;
 }
 
 /// Creates a T with `args` and returns the first reference to it.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/director.h"
+#include "engine/graphics/frame_image_loader.h"
 #include "engine/graphics/image_file.h"
 #include "engine/graphics/image_load_thread.h"
 
@@ -44,15 +45,25 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
     });
     return;
   }
-  loader_->enqueue(
-      path, [this, generation, path, done = std::move(done)](Result<Image> image) mutable {
-        // Moved, not copied, into the task: the completion may hold game objects
-        // (the loading layer holds itself), and the last reference to them must
-        // not be dropped on this thread when the loader lets go of its job.
-        post([generation, path, image = std::move(image), done = std::move(done)]() mutable {
-          getInstance()->complete(generation, path, std::move(image), done);
-        });
-      });
+  auto deliver = [this, generation, path, done = std::move(done)](Result<Image> image) mutable {
+    // Moved, not copied, into the task: the completion may hold game objects
+    // (the loading layer holds itself), and the last reference to them must
+    // not be dropped on this thread when the loader lets go of its job.
+    post([generation, path, image = std::move(image), done = std::move(done)]() mutable {
+      getInstance()->complete(generation, path, std::move(image), done);
+    });
+  };
+  if (frameLoader_) {
+    frameLoader_->enqueue(path, std::move(deliver));
+  } else {
+    loader_->enqueue(path, std::move(deliver));
+  }
+}
+
+void TextureCache::setLoadsOnePerFrame(bool onePerFrame) {
+  if (onePerFrame == loadsOnePerFrame()) return;
+  reset();
+  frameLoader_ = onePerFrame ? std::make_unique<FrameImageLoader>() : nullptr;
 }
 
 void TextureCache::complete(std::uint64_t generation, const std::string& path, Result<Image> image,
@@ -91,6 +102,7 @@ void TextureCache::post(std::function<void()> task) const {
 }
 
 void TextureCache::waitForAsyncLoads() {
+  if (frameLoader_) frameLoader_->waitUntilIdle();
   loader_->waitUntilIdle();
 }
 
@@ -128,6 +140,7 @@ void TextureCache::removeTextureForKey(std::string_view path) {
 
 void TextureCache::reset() {
   loader_->stop();
+  if (frameLoader_) frameLoader_->stop();
   ++generation_;
   pendingCompletions_ = 0;
   textures_.clear();

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class FrameImageLoader;
 class ImageLoadThread;
 
 /// The textures loaded from files, by asset name ("ui/fightUI.pvr.ccz").
@@ -26,7 +27,9 @@ class ImageLoadThread;
 /// through the director's task queue, exactly once, at the start of a later
 /// frame, also when the file is missing or broken (it receives null then,
 /// and the reason has been written to stderr once). Everything but the
-/// decoding happens on the main thread.
+/// decoding happens on the main thread. Where there are no threads, loads
+/// can instead be decoded on the main thread one per frame
+/// (setLoadsOnePerFrame); completions come the same way.
 ///
 /// A singleton. reset() (run between tests by the engine's reset hook)
 /// stops the loader thread, forgets every pending request (their
@@ -59,6 +62,13 @@ class TextureCache {
   /// frame). The headless runner calls it before each frame, so that in
   /// virtual time no frame begins while a load is in flight.
   void waitForAsyncLoads();
+
+  /// True: asynchronous loads are decoded on the main thread, one per frame
+  /// (FrameImageLoader), for a program without threads; false (the
+  /// default): on the loader thread. Set it before the first load; a
+  /// change drops the requests in flight, as reset() does.
+  void setLoadsOnePerFrame(bool onePerFrame);
+  bool loadsOnePerFrame() const { return frameLoader_ != nullptr; }
 
   /// The cached texture of `path`, or null. Non-owning: valid while cached
   /// or held elsewhere.
@@ -98,6 +108,7 @@ class TextureCache {
 
   std::map<std::string, RefPtr<Texture2D>, std::less<>> textures_;
   std::unique_ptr<ImageLoadThread> loader_;
+  std::unique_ptr<FrameImageLoader> frameLoader_;  // set: loads go here instead
   // Completions posted to the main thread carry the generation they were
   // asked in; after a reset they find a newer one and do nothing.
   std::uint64_t generation_ = 1;

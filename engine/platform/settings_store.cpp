@@ -44,13 +44,28 @@ std::string withoutTrailingSlashes(std::string path) {
 
 // Renames `from` to `to` unless `to` exists. Returns 0 or an errno value.
 int renameWithoutReplacing(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   // A file system without RENAME_NOREPLACE: a hard link also refuses to
   // replace, and the old name goes once the new one is in place.
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  if (::unlink(from.c_str()) != 0) return errno;
-  return 0;
+  if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0 ? 0 : errno;
+  if (errno == EEXIST) return errno;
+  // Nor hard links (the browser's file system): a look, then a rename. Only
+  // this program writes there, so nothing can come between the two.
+  if (::access(to.c_str(), F_OK) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+SettingsStore::FlushObserver& flushObserver() {
+  static SettingsStore::FlushObserver observer;
+  return observer;
+}
+
+bool& writesOnFlushingThread() {
+  static bool onFlushingThread = false;
+  return onFlushingThread;
 }
 
 }  // namespace
@@ -289,7 +304,19 @@ Status SettingsStore::flush() {
     if (made && !lockForWriting(error)) made = Error{error};
     if (!made) return failed(made.error());
   }
-  if (!writer_) writer_ = std::make_unique<SettingsWriter>(target_);
+  if (writesOnFlushingThread()) {
+    if (Status written = writeFileAtomically(target_, serializeSettingsStore(entries_)); !written)
+      return failed(written.error());
+    dirty_ = false;
+    if (const FlushObserver& observer = flushObserver()) observer(path_);
+    return Done{};
+  }
+  if (!writer_) {
+    // The observer of the moment each write lands, whoever sets it later.
+    writer_ = std::make_unique<SettingsWriter>(target_, [path = path_] {
+      if (const FlushObserver& observer = flushObserver()) observer(path);
+    });
+  }
   writer_->write(serializeSettingsStore(entries_));
   dirty_ = false;
   if (lastWrite) return failed(*lastWrite);
@@ -320,6 +347,14 @@ SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     blocked_ = std::move(other.blocked_);
   }
   return *this;
+}
+
+void SettingsStore::setFlushObserver(FlushObserver observer) {
+  flushObserver() = std::move(observer);
+}
+
+void SettingsStore::setWritesOnFlushingThread(bool onFlushingThread) {
+  writesOnFlushingThread() = onFlushingThread;
 }
 
 }  // namespace engine

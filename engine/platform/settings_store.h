@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,19 @@ class SettingsStore {
   /// exits or asks its host to, and when it goes to the background (a phone
   /// may end it there without warning). Returns the error of a failed write.
   Status waitForWrites();
+
+  /// Told the path of every file that a flush has just written (any store's),
+  /// on the thread that wrote it (a store's writer thread, or the flushing
+  /// thread with setWritesOnFlushingThread), before waitForWrites() returns.
+  /// A store kept in memory in front of slower storage (the browser's)
+  /// copies it out from here.
+  using FlushObserver = std::function<void(const std::string& path)>;
+  /// Replaces the flush observer; an empty one (the default) is none.
+  static void setFlushObserver(FlushObserver observer);
+  /// True: flush() writes the file itself before it returns, with no writer
+  /// thread, for a program without threads (the browser). Default false.
+  /// Set it before the first flush.
+  static void setWritesOnFlushingThread(bool onFlushingThread);
 
   /// The file this store reads and writes.
   const std::string& path() const { return path_; }

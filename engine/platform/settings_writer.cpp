@@ -25,12 +25,15 @@ void SettingsWriter::waitForWritesTo(const std::string& path) {
   Writers& all = writers();
   std::lock_guard lock(all.mutex);
   for (SettingsWriter* writer : all.live) {
-    if (writer->path_ == path) (void)writer->wait();
+    // Not itself: an observer that opens the file it was told of runs on
+    // the writer's own thread.
+    if (writer->path_ == path && writer->thread_.get_id() != std::this_thread::get_id())
+      (void)writer->wait();
   }
 }
 
-SettingsWriter::SettingsWriter(std::string path)
-    : path_(std::move(path)), thread_([this] { run(); }) {
+SettingsWriter::SettingsWriter(std::string path, std::function<void()> written)
+    : path_(std::move(path)), written_(std::move(written)), thread_([this] { run(); }) {
   std::lock_guard lock(writers().mutex);
   writers().live.insert(this);
 }
@@ -81,6 +84,7 @@ void SettingsWriter::run() {
     const std::uint64_t number = handedOver_;
     lock.unlock();
     Status written = writeFileAtomically(path_, content);
+    if (written && written_) written_();
     lock.lock();
     completed_ = number;
     // A failure only counts while nothing newer is waiting to replace it.

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,8 +24,10 @@ namespace engine {
 /// than the last write that completed.
 class SettingsWriter {
  public:
-  /// Writes to `path` (already free of symbolic links) with mode 0600.
-  explicit SettingsWriter(std::string path);
+  /// Writes to `path` (already free of symbolic links) with mode 0600, and
+  /// calls `written` (if set) on its thread after each write that succeeded,
+  /// before the write counts as done for wait().
+  explicit SettingsWriter(std::string path, std::function<void()> written = {});
   /// Finishes the write in progress and the one waiting, then stops.
   ~SettingsWriter();
   SettingsWriter(const SettingsWriter&) = delete;
@@ -47,6 +50,7 @@ class SettingsWriter {
   void run();
 
   const std::string path_;
+  const std::function<void()> written_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<std::string> pending_;  // the next content to write

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/real_from_chars.h"
+
 namespace engine {
 
 namespace {
@@ -40,7 +42,7 @@ std::optional<double> parseReal(std::string_view text) {
   text = dropPlus(trimSpace(text));
   double value = 0.0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  auto [ptr, ec] = realFromChars(text.data(), end, value);
   if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) {
     return std::nullopt;
   }

@@ -24,7 +24,6 @@ namespace {
 // Hero 2's bullet: 300 points along the hero's facing in 0.5 s.
 constexpr float kBulletReach = 300.0f;
 constexpr float kBulletSeconds = 0.5f;
-constexpr float kBulletTestSeconds = 0.1f;
 constexpr int kBulletZOrder = 1;
 // Light bullets wait 150 points above their landing point, appear one after
 // another 0.3 s apart from 0.6 s on, and fall in 0.3 s.

@@ -14,11 +14,15 @@ DesktopHostBridge::DesktopHostBridge(Poster poster, Settings settings)
   // arithmetic must not overflow.
   settings_.purchaseDelaySeconds = std::clamp(settings_.purchaseDelaySeconds, 0.0, 86400.0);
   if (!(settings_.purchaseDelaySeconds >= 0.0)) settings_.purchaseDelaySeconds = 0.0;  // NaN
-  purchases_ = std::jthread([this](std::stop_token stop) { runPurchases(std::move(stop)); });
+  if (!settings_.timer) purchases_ = std::thread([this] { runPurchases(); });
 }
 
 DesktopHostBridge::~DesktopHostBridge() {
-  purchases_.request_stop();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
   if (purchases_.joinable()) purchases_.join();
 }
 
@@ -46,12 +50,19 @@ void DesktopHostBridge::invokeVoid(const HostObject&, const InstanceMethod& meth
   if (method.id >= kActivityOperations.size()) return;
   const ActivityOperation& op = kActivityOperations[method.id];
   if (op.purchase > 0) {
+    const std::int32_t coins = kPurchaseCoins[static_cast<std::size_t>(op.purchase - 1)];
+    if (settings_.timer) {
+      settings_.timer(settings_.purchaseDelaySeconds,
+                      [self = std::weak_ptr<DesktopHostBridge*>(self_), coins] {
+                        if (const auto bridge = self.lock()) (*bridge)->getPoint(coins);
+                      });
+      return;
+    }
     const auto delay = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(settings_.purchaseDelaySeconds));
     {
       std::lock_guard lock(mutex_);
-      pending_.push_back(Purchase{std::chrono::steady_clock::now() + delay,
-                                  kPurchaseCoins[static_cast<std::size_t>(op.purchase - 1)]});
+      pending_.push_back(Purchase{std::chrono::steady_clock::now() + delay, coins});
     }
     wake_.notify_one();
     return;
@@ -66,14 +77,15 @@ void DesktopHostBridge::invokeVoid(const HostObject&, const InstanceMethod& meth
   handler();
 }
 
-void DesktopHostBridge::runPurchases(std::stop_token stop) {
+void DesktopHostBridge::runPurchases() {
   std::unique_lock lock(mutex_);
-  while (!stop.stop_requested()) {
-    if (!wake_.wait(lock, stop, [this] { return !pending_.empty(); })) return;
+  while (!stopping_) {
+    wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+    if (stopping_) return;
     const Moment due = pending_.front().due;
     // Waits for the due moment or a stop, whichever comes first.
-    wake_.wait_until(lock, stop, due, [] { return false; });
-    if (stop.stop_requested()) return;
+    wake_.wait_until(lock, due, [this] { return stopping_; });
+    if (stopping_) return;
     if (std::chrono::steady_clock::now() < due) continue;
     const std::int32_t coins = pending_.front().coins;
     pending_.pop_front();

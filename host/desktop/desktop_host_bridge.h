@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 
 #include "host/bridge/host_bridge.h"
@@ -17,7 +17,8 @@ namespace host {
 /// The host of the desktop game. Leaving (exitGame1, exitGame2) calls the
 /// application's exit handler; isMusicPlay answers from a setting; a purchase
 /// (pay1 ... pay13) is credited, as a store would, from another thread after
-/// a short real delay, through getPoint.
+/// a short real delay, through getPoint. Where the program has no threads
+/// (the browser), a timer of the program's own counts the delay instead.
 class DesktopHostBridge final : public HostBridge {
  public:
   /// Coins credited by pay1 ... pay13, in that order: the packs the coin
@@ -26,15 +27,21 @@ class DesktopHostBridge final : public HostBridge {
   static constexpr std::array<std::int32_t, 13> kPurchaseCoins{
       100, 300, 500, 800, 1200, 2000, 3000, 4500, 6000, 8000, 10000, 15000, 20000};
 
+  /// Runs `task` on the main thread once `seconds` of real time have passed.
+  using Timer = std::function<void(double seconds, Task task)>;
+
   struct Settings {
     bool musicPlay = true;              ///< isMusicPlay's answer
     double purchaseDelaySeconds = 0.8;  ///< real time from a pay call to its credit, 0 to 86400
+    /// When set, purchases wait on this timer and no thread is started. A
+    /// credit due after the bridge has gone is dropped.
+    Timer timer = nullptr;
   };
 
   /// `poster` carries the credits to the main thread.
   explicit DesktopHostBridge(Poster poster) : DesktopHostBridge(std::move(poster), Settings{}) {}
   DesktopHostBridge(Poster poster, Settings settings);
-  /// Stops the purchase thread; purchases not yet credited are abandoned.
+  /// Stops the purchase thread (if any); purchases not yet credited are abandoned.
   ~DesktopHostBridge() override;
 
   /// What leaving does; called on the main thread by exitGame1 and exitGame2.
@@ -57,18 +64,22 @@ class DesktopHostBridge final : public HostBridge {
     std::int32_t coins = 0;
   };
 
-  void runPurchases(std::stop_token stop);
+  void runPurchases();
 
   Settings settings_;
   std::function<void()> exitHandler_;
   // The activity, as the object getInstance hands out.
   std::shared_ptr<void> instance_ = std::make_shared<int>(0);
 
+  // What a timer's credit holds to learn whether the bridge is still there.
+  std::shared_ptr<DesktopHostBridge*> self_ = std::make_shared<DesktopHostBridge*>(this);
+
   std::mutex mutex_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
   std::deque<Purchase> pending_;  // in order of `due`: every purchase waits the same delay
+  bool stopping_ = false;
   // Last, so that it stops before the members it uses go.
-  std::jthread purchases_;
+  std::thread purchases_;
 };
 
 }  // namespace host

@@ -155,5 +155,56 @@ TEST_F(TextureCacheTest, ResetForgetsRequestsInFlight) {
   EXPECT_EQ(calls, 1) << "the loader starts again after a reset";
 }
 
+// Without threads the cache decodes one picture a frame on the main thread:
+// a frame never holds more than one decode, and every request still
+// completes once, in order, the frame after its decode.
+class OnePerFrameTest : public TextureCacheTest {
+ protected:
+  OnePerFrameTest() { cache.setLoadsOnePerFrame(true); }
+  ~OnePerFrameTest() override { cache.setLoadsOnePerFrame(false); }
+};
+
+TEST_F(OnePerFrameTest, DecodesOneRequestEachFrameAndCompletesItTheFrameAfter) {
+  for (const char* name : {"a.png", "b.png"})
+    assets.writePng(name, solidImage(1, 1, {0, 0, 0, 255}));
+  std::vector<Delivery> received;
+  const auto record = [&](Texture2D* texture) {
+    received.push_back({texture, std::this_thread::get_id(), harness.director().getTotalFrames()});
+  };
+  ::testing::internal::CaptureStderr();
+  for (const char* name : {"a.png", "gone.png", "b.png"}) cache.addImageAsync(name, record);
+  std::vector<std::size_t> cachedAfterFrame;
+  for (int frame = 1; frame <= 5; ++frame) {
+    harness.runFrames(1);
+    cachedAfterFrame.push_back(cache.getTextureCount());
+  }
+  ::testing::internal::GetCapturedStderr();
+
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[0].frame, 2u);
+  EXPECT_EQ(received[1].frame, 3u);
+  EXPECT_EQ(received[2].frame, 4u);
+  EXPECT_EQ(received[0].texture, cache.getTextureForKey("a.png"));
+  EXPECT_EQ(received[1].texture, nullptr) << "a missing file completes too, with null";
+  EXPECT_EQ(received[2].texture, cache.getTextureForKey("b.png"));
+  for (const Delivery& d : received) EXPECT_EQ(d.thread, std::this_thread::get_id());
+  EXPECT_EQ(cachedAfterFrame, (std::vector<std::size_t>{0, 1, 1, 2, 2}));
+  EXPECT_FALSE(cache.hasPendingAsyncLoads());
+}
+
+TEST_F(OnePerFrameTest, WaitingDecodesNowAndResetForgetsWhatIsQueued) {
+  assets.writePng("late.png", solidImage(1, 1, {0, 0, 0, 255}));
+  int calls = 0;
+  cache.addImageAsync("late.png", [&](Texture2D*) { calls += 100; });
+  cache.reset();
+  harness.runFrames(3);
+  EXPECT_EQ(calls, 0) << "a request of before the reset never completes";
+
+  cache.addImageAsync("late.png", [&](Texture2D* texture) { calls += texture ? 1 : 10; });
+  cache.waitForAsyncLoads();  // as the headless runner does before each frame
+  harness.runFrames(1);
+  EXPECT_EQ(calls, 1) << "decoded by the wait, completed by the next frame";
+}
+
 }  // namespace
 }  // namespace engine::graphics_test

@@ -11,7 +11,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/platform/settings_format.h"
 #include "tests/engine_platform/settings_test_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -260,6 +262,45 @@ TEST_F(SettingsStoreTest, FlushIntoAFolderThatIsAFileFails) {
   // The change is still held, for a later flush that can succeed.
   EXPECT_TRUE(store.hasUnflushedChanges());
   EXPECT_EQ(store.getIntegerForKey("heroID"), 2);
+}
+
+// The browser copies the file out to its lasting storage from the observer:
+// it must hear of each write, only of writes, and find the new content there,
+// whether the writer thread writes (the default) or flush() itself does (the
+// browser, which has no threads).
+TEST_F(SettingsStoreTest, TheFlushObserverHearsOfEachWriteWithTheFileInPlace) {
+  for (const bool onFlushingThread : {false, true}) {
+    SCOPED_TRACE(onFlushingThread ? "written by flush" : "written by the writer thread");
+    const std::string file = folder.file(std::string(onFlushingThread ? "a" : "b") + ".store");
+    SettingsStore::setWritesOnFlushingThread(onFlushingThread);
+    std::vector<std::string> told;
+    std::vector<std::int32_t> onDisk;
+    SettingsStore::setFlushObserver([&](const std::string& written) {
+      told.push_back(written);
+      const auto parsed = engine::parseSettingsStore(readFile(written));
+      onDisk.push_back(parsed && parsed->count("coinsNumber") != 0
+                           ? std::get<std::int32_t>(parsed->at("coinsNumber"))
+                           : -1);
+    });
+    {
+      SettingsStore store(file);
+      store.setIntegerForKey("coinsNumber", 250);
+      ASSERT_TRUE(store.flush());
+      ASSERT_TRUE(store.flush());  // nothing changed: nothing written
+      ASSERT_TRUE(store.waitForWrites());
+
+      SettingsStore failing(folder.file("plain/settings.store"));
+      writeFile(folder.file("plain"), "a regular file where the folder should be");
+      failing.setIntegerForKey("coinsNumber", 9);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(failing.flush());
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(told, std::vector<std::string>{file});
+      EXPECT_EQ(onDisk, std::vector<std::int32_t>{250});
+    }
+    SettingsStore::setFlushObserver(nullptr);
+    SettingsStore::setWritesOnFlushingThread(false);
+  }
 }
 
 TEST_F(SettingsStoreTest, FlushOnAFullDiskKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/host/main_queue.h"
@@ -69,3 +70,34 @@ TEST(DesktopHost, GoingAwayAbandonsPurchasesStillWaiting) {
 }
 
 }  // namespace
+
+// Where there are no threads the program's timer counts the delay: the
+// credit comes from the timer's task, on the calling thread, and a task that
+// fires after the bridge has gone credits nothing.
+TEST(DesktopHost, WithATimerPurchasesWaitOnItInsteadOfAThread) {
+  MainQueue queue;
+  std::vector<std::pair<double, host::HostBridge::Task>> timers;
+  DesktopHostBridge::Settings settings;
+  settings.purchaseDelaySeconds = 2.5;
+  settings.timer = [&](double seconds, host::HostBridge::Task task) {
+    timers.emplace_back(seconds, std::move(task));
+  };
+  std::vector<std::int32_t> received;
+  {
+    DesktopHostBridge bridge(queue.poster(), settings);
+    bridge.setPointHandler([&](std::int32_t amount) { received.push_back(amount); });
+    callActivity(bridge, "pay5");
+    callActivity(bridge, "pay13");
+    ASSERT_EQ(timers.size(), 2u);
+    EXPECT_EQ(timers[0].first, 2.5);
+    EXPECT_TRUE(queue.postingThreads().empty());  // nothing before the timer fires
+
+    timers[0].second();
+    EXPECT_EQ(queue.drain(), 1u);
+    EXPECT_EQ(received, std::vector<std::int32_t>{1200});
+    EXPECT_EQ(queue.postingThreads(), std::vector<std::thread::id>{std::this_thread::get_id()});
+  }
+  timers[1].second();  // the bridge is gone
+  EXPECT_EQ(queue.drain(), 0u);
+  EXPECT_EQ(received, std::vector<std::int32_t>{1200});
+}
