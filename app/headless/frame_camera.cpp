@@ -41,7 +41,8 @@ engine::Status FrameCamera::take(engine::Scene& scene, const std::string& file) 
   // the alpha channel.
   std::vector<std::uint8_t>& pixels = frame->pixels;
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-  const engine::Result<std::vector<std::uint8_t>> png = engine::encodePng(*frame);
+  const engine::Result<std::vector<std::uint8_t>> png =
+      engine::encodePng(*frame, engine::PngCompression::kFast);
   if (!png) return fail(png.error());
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
   if (engine::Status written = engine::writeOutputFile(file, bytes, 0644); !written)

@@ -38,7 +38,7 @@ engine::Status writeFramePng(engine::Image frame, const std::string& file) {
     return error;
   };
   for (std::size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
-  const auto png = engine::encodePng(frame);
+  const auto png = engine::encodePng(frame, engine::PngCompression::kFast);
   if (!png) return fail(png.error());
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
   if (auto written = engine::writeOutputFile(file, bytes, 0644); !written) {

@@ -20,13 +20,15 @@ struct SdlRenderer::Uploads {
   std::unordered_set<const void*> handles;
 };
 
-// What a Texture2D's slot holds: one SDL texture of one renderer.
+// What a Texture2D's slot holds: one SDL texture of one renderer. The
+// Texture2D owns the handle, so `picture` is alive while the handle is.
 struct SdlRenderer::Handle {
   std::weak_ptr<Uploads> uploads;
   SDL_Texture* texture = nullptr;
+  const engine::Texture2D* picture = nullptr;
 
-  Handle(std::weak_ptr<Uploads> owner, SDL_Texture* made)
-      : uploads(std::move(owner)), texture(made) {}
+  Handle(std::weak_ptr<Uploads> owner, SDL_Texture* made, const engine::Texture2D* of)
+      : uploads(std::move(owner)), texture(made), picture(of) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   ~Handle() {
@@ -38,10 +40,36 @@ struct SdlRenderer::Handle {
   }
 };
 
+namespace {
+
+// The pixels of a render-target texture, as they were uploaded.
+engine::Result<engine::Image> readTexture(SDL_Renderer* renderer, SDL_Texture* texture, int width,
+                                          int height) {
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  if (SDL_SetRenderTarget(renderer, texture) != 0) return engine::Error{SDL_GetError()};
+  engine::Image image{width, height,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                        image.pixels.data(), width * 4);
+  const std::string error = read != 0 ? SDL_GetError() : "";
+  SDL_SetRenderTarget(renderer, previous);
+  if (read != 0) return engine::Error{error};
+  return image;
+}
+
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Filtering filtering)
-    : renderer_(renderer), filtering_(filtering), uploads_(std::make_shared<Uploads>()) {}
+    : renderer_(renderer), filtering_(filtering), uploads_(std::make_shared<Uploads>()) {
+  SDL_RendererInfo info{};
+  canReadBack_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
+  // Pictures that only our copies hold go back to their textures first.
+  for (const void* handle : uploads_->handles)
+    static_cast<const Handle*>(handle)->picture->getImage();
   for (SDL_Texture* texture : uploads_->textures) SDL_DestroyTexture(texture);
 }
 
@@ -65,8 +93,12 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
   }
 
   const engine::Image& image = texture.getImage();
-  SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        image.width, image.height);
+  // A render target can be read back, so the texture need not keep its own
+  // copy of the pixels beside ours.
+  SDL_Texture* made =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                        canReadBack_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                        image.width, image.height);
   if (!made) {
     engine::logErrorOnce("sdl-texture:" + texture.getPath(),
                          "texture \"" + texture.getPath() + "\" (" + std::to_string(image.width) +
@@ -79,12 +111,22 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
   SDL_SetTextureScaleMode(
       made, filtering_ == Filtering::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 
-  auto handle = std::make_shared<Handle>(uploads_, made);
+  auto handle = std::make_shared<Handle>(uploads_, made, &texture);
   uploads_->textures.insert(made);
   uploads_->handles.insert(handle.get());
-  // const_cast: the slot is the renderer's cache, not the picture; a
-  // texture being drawn is otherwise read-only here.
-  const_cast<engine::Texture2D&>(texture).setRendererHandle(handle, texture.getVersion());
+  // const_cast: the slot is the renderer's cache, and where the pixels are
+  // held is the texture's memory, not its picture, which stays as it is.
+  auto& slotOwner = const_cast<engine::Texture2D&>(texture);
+  slotOwner.setRendererHandle(handle, texture.getVersion());
+  if (canReadBack_) {
+    slotOwner.releasePixels([uploads = std::weak_ptr<Uploads>(uploads_), renderer = renderer_, made,
+                             width = image.width,
+                             height = image.height]() -> engine::Result<engine::Image> {
+      const auto owner = uploads.lock();
+      if (!owner || !owner->textures.contains(made)) return engine::Error{"its renderer is gone"};
+      return readTexture(renderer, made, width, height);
+    });
+  }
   return made;
 }
 

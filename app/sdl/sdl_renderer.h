@@ -28,8 +28,12 @@ namespace desktop {
 ///
 /// Textures are uploaded on first use from the Texture2D's pixels and kept in
 /// its renderer-handle slot; a texture whose version moved on is uploaded
-/// again. Every SDL texture this renderer made is destroyed with it (a handle
-/// left in a Texture2D then holds nothing), so textures may outlive it.
+/// again. Where the SDL renderer has render targets, textures are made as
+/// targets and the Texture2D lets its own pixels go (they are read back from
+/// ours when asked for), so each picture is held once. Every SDL texture this
+/// renderer made is destroyed with it, after the pixels only it held went
+/// back to their Texture2D (a handle left in one then holds nothing), so
+/// textures may outlive it.
 ///
 /// Does not present: the owner presents (a window) or reads the pixels back
 /// (a screenshot). Main thread only; the SDL renderer must outlive this object.
@@ -68,6 +72,8 @@ class SdlRenderer final : public engine::Renderer {
 
   SDL_Renderer* renderer_;
   Filtering filtering_;
+  // Textures are render targets, whose pixels can be read back.
+  bool canReadBack_ = false;
   std::shared_ptr<Uploads> uploads_;
   // Reused from frame to frame, so that a steady scene allocates nothing.
   engine::DrawList list_;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <compare>
 #include <cstddef>
@@ -21,8 +20,12 @@ namespace engine {
 /// last reference goes. Hold objects with RefPtr and RefVector; game code
 /// never calls retain() or release() itself.
 ///
-/// The count is atomic so that a reference may be handed between the loader
-/// thread and the main thread; the objects themselves are not thread-safe.
+/// Engine objects live on the main thread, and so does their count: it is a
+/// plain integer, because every action step and every visit copies handles
+/// and a locked increment on each would cost a third of a frame. Another
+/// thread may carry a handle only by moving it (a move touches no count),
+/// never copy or drop one: the texture loader, for one, moves its request's
+/// completion in and out and makes no engine object itself.
 /// Do not make a RefPtr to `this` inside a constructor: the count is still 0
 /// and the temporary reference would delete the half-built object.
 class Ref {
@@ -30,15 +33,14 @@ class Ref {
   virtual ~Ref() = default;
 
   /// Adds one reference.
-  void retain() const { count_.fetch_add(1, std::memory_order_relaxed); }
+  void retain() const { ++count_; }
   /// Drops one reference; deletes the object when it was the last.
   void release() const {
-    const int before = count_.fetch_sub(1, std::memory_order_acq_rel);
-    assert(before > 0 && "release() without a matching retain()");
-    if (before == 1) delete this;
+    assert(count_ > 0 && "release() without a matching retain()");
+    if (--count_ == 0) delete this;
   }
   /// Number of references held now (0 for an object no RefPtr has taken yet).
-  int referenceCount() const { return count_.load(std::memory_order_relaxed); }
+  int referenceCount() const { return count_; }
 
  protected:
   Ref() = default;
@@ -49,7 +51,7 @@ class Ref {
   Ref& operator=(const Ref&) noexcept { return *this; }
 
  private:
-  mutable std::atomic<int> count_{0};
+  mutable int count_ = 0;
 };
 
 /// An owning handle to a Ref-derived object: copying it adds a reference,

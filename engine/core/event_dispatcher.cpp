@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/event_listener_keyboard.h"
 #include "engine/core/event_listener_touch.h"
@@ -13,22 +14,24 @@ namespace engine {
 namespace {
 
 using OrderMap = std::unordered_map<const Node*, std::size_t>;
+using PathSet = std::unordered_set<const Node*>;
 
 // Numbers the nodes of `order` in drawing order (children of negative z, the
 // node, the other children), so that a higher number is drawn later, in front.
-void numberInDrawingOrder(const Node* node, OrderMap& order, std::size_t& counter) {
+// Only the subtrees in `onPath` (the listeners' nodes and their ancestors)
+// are entered: the rest of the scene (the actors of a full field, hundreds of
+// them) holds no listener and cannot change the order among those that do.
+void numberInDrawingOrder(const Node* node, OrderMap& order, const PathSet& onPath,
+                          std::size_t& counter) {
   const RefVector<Node>& children = node->getChildren();
   std::size_t i = 0;
   for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-    numberInDrawingOrder(children[i], order, counter);
+    if (onPath.contains(children[i])) numberInDrawingOrder(children[i], order, onPath, counter);
   }
   if (auto it = order.find(node); it != order.end()) it->second = ++counter;
-  for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order, counter);
-}
-
-const Node* rootOf(const Node* node) {
-  while (node->getParent()) node = node->getParent();
-  return node;
+  for (; i < children.size(); ++i) {
+    if (onPath.contains(children[i])) numberInDrawingOrder(children[i], order, onPath, counter);
+  }
 }
 
 // The callback of a one-by-one listener for a phase after the beginning.
@@ -132,14 +135,21 @@ std::vector<RefPtr<EventListener>> EventDispatcher::prioritized(EventListener::T
   if (result.size() < 2) return result;
 
   OrderMap order;
+  PathSet onPath;
   std::vector<const Node*> roots;
   for (const auto& listener : result) {
     if (!order.emplace(listener->node_, 0).second) continue;
-    const Node* root = rootOf(listener->node_);
-    if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    // Up to the root, or to an ancestor another listener's path has marked.
+    const Node* node = listener->node_;
+    for (; node->getParent() && onPath.insert(node).second; node = node->getParent()) {
+    }
+    if (!node->getParent()) {
+      onPath.insert(node);
+      if (std::find(roots.begin(), roots.end(), node) == roots.end()) roots.push_back(node);
+    }
   }
   std::size_t counter = 0;
-  for (const Node* root : roots) numberInDrawingOrder(root, order, counter);
+  for (const Node* root : roots) numberInDrawingOrder(root, order, onPath, counter);
   // Stable: listeners of one node keep their registration order.
   std::stable_sort(result.begin(), result.end(), [&](const auto& a, const auto& b) {
     return order.at(a->node_) > order.at(b->node_);

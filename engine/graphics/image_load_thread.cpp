@@ -11,8 +11,16 @@ ImageLoadThread::~ImageLoadThread() {
 }
 
 void ImageLoadThread::enqueue(std::string path, Deliver deliver) {
+  push(Job{std::move(path), std::move(deliver), nullptr});
+}
+
+void ImageLoadThread::enqueueTask(Task task) {
+  push(Job{std::string(), nullptr, std::move(task)});
+}
+
+void ImageLoadThread::push(Job job) {
   std::lock_guard lock(mutex_);
-  queue_.push_back(Job{std::move(path), std::move(deliver)});
+  queue_.push_back(std::move(job));
   if (!thread_.joinable()) {
     stopping_ = false;
     thread_ = std::thread([this] { run(); });
@@ -59,15 +67,21 @@ void ImageLoadThread::run() {
     queue_.pop_front();
     working_ = true;
     lock.unlock();
-    // Decoding is the slow part and touches nothing shared but the file
-    // access, which only reads its search paths.
-    Result<Image> image = loadImageFile(job.path);
-    lock.lock();
-    if (!stopping_) {
-      job.deliver(std::move(image));
+    if (job.task) {
+      std::function<void()> delivery = job.task();
+      lock.lock();
+      if (!stopping_ && delivery) delivery();
     } else {
-      // Not destroyed on this thread: stop() lets go of it.
-      abandoned_ = std::move(job.deliver);
+      // Decoding is the slow part and touches nothing shared but the file
+      // access, which only reads its search paths.
+      Result<Image> image = loadImageFile(job.path);
+      lock.lock();
+      if (!stopping_) {
+        job.deliver(std::move(image));
+      } else {
+        // Not destroyed on this thread: stop() lets go of it.
+        abandoned_ = std::move(job.deliver);
+      }
     }
     working_ = false;
     if (queue_.empty()) idle_.notify_all();

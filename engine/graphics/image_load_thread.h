@@ -13,7 +13,9 @@
 namespace engine {
 
 /// One background thread that reads and decodes picture files in the order
-/// they were asked for. The texture cache's asynchronous loads run on it.
+/// they were asked for. The texture cache's asynchronous loads run on it, and
+/// so does other reading work queued among them as tasks (the parse of a
+/// sprite sheet that goes with a picture).
 ///
 /// Each job's `deliver` is called on the loader thread with the decoded
 /// image (or the error) while the thread's lock is held, so that stop() can
@@ -25,6 +27,9 @@ namespace engine {
 class ImageLoadThread {
  public:
   using Deliver = std::function<void(Result<Image>)>;
+  /// Other work for the thread: runs unlocked, and the function it returns
+  /// is then called as a delivery is (under the lock, so keep it short).
+  using Task = std::function<std::function<void()>()>;
 
   ImageLoadThread() = default;
   /// Stops the thread (see stop()).
@@ -35,6 +40,10 @@ class ImageLoadThread {
   /// Queues the decoding of `path` (an asset name); starts the thread on the
   /// first job after construction or stop().
   void enqueue(std::string path, Deliver deliver);
+  /// Queues `task`, to run after the jobs queued before it. The task and what
+  /// it returns are made, run and destroyed on the loader thread, so neither
+  /// may hold an engine object.
+  void enqueueTask(Task task);
   /// Whether a job is queued or being decoded.
   bool isBusy() const;
   /// Blocks until every job queued so far has been decoded and delivered.
@@ -48,8 +57,10 @@ class ImageLoadThread {
   struct Job {
     std::string path;
     Deliver deliver;
+    Task task;  // set for a task, which has no path and no deliver
   };
 
+  void push(Job job);
   void run();
 
   mutable std::mutex mutex_;

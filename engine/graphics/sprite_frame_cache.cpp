@@ -37,6 +37,7 @@ SpriteFrameCache::SpriteFrameCache() {
 
 void SpriteFrameCache::reset() {
   frames_.clear();
+  prepared_.clear();
   reported_.clear();
 }
 
@@ -82,8 +83,29 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
   return true;
 }
 
+void SpriteFrameCache::prepareSpriteFramesAsync(const std::string& plist) {
+  TextureCache::getInstance()->runOnLoaderThread([plist]() -> std::function<void()> {
+    // A sheet that cannot be read is said here, once, and kept as a failure
+    // so that its add does not read it again.
+    return [plist, parsed = parseSheetFile(plist)]() mutable {
+      SpriteFrameCache* cache = getInstance();
+      if (cache->prepared_.size() < kMaxPreparedSheets)
+        cache->prepared_.insert_or_assign(plist, std::move(parsed));
+    };
+  });
+}
+
 std::optional<SpriteSheetData> SpriteFrameCache::readSheet(const std::string& plist) {
-  // The file access and the reader say what is wrong themselves.
+  if (auto found = prepared_.find(plist); found != prepared_.end()) {
+    std::optional<SpriteSheetData> sheet = std::move(found->second);
+    prepared_.erase(found);
+    return sheet;
+  }
+  return parseSheetFile(plist);
+}
+
+std::optional<SpriteSheetData> SpriteFrameCache::parseSheetFile(const std::string& plist) {
+  // The file access and the reader say what is wrong themselves (thread-safe).
   auto text = FileUtils::getInstance().getStringFromFile(plist);
   if (!text) return std::nullopt;
   auto sheet = readSpriteSheet(*text, plist);

@@ -44,6 +44,17 @@ class SpriteFrameCache {
   /// nothing, and looking the names up reports them missing.
   bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
 
+  /// Reads and parses the sheet `plist` on the texture loader's thread, after
+  /// the loads asked for before, so that the next addSpriteFramesWithFile of
+  /// that sheet takes the parsed sheet instead of parsing on the main thread.
+  /// Ask before the texture's asynchronous load: its completion then finds
+  /// the sheet ready. A sheet that cannot be read is said on stderr then, and
+  /// its add fails as it would have. The sheet is taken as it was when parsed. At most
+  /// kMaxPreparedSheets wait at a time; more are ignored.
+  void prepareSpriteFramesAsync(const std::string& plist);
+  /// Most parsed sheets kept for their add.
+  static constexpr std::size_t kMaxPreparedSheets = 32;
+
   /// Adds `frame` under `name`, replacing any frame of that name.
   void addSpriteFrame(RefPtr<SpriteFrame> frame, const std::string& name);
   /// The frame named `name`, or null (said on stderr once per name, until
@@ -68,7 +79,10 @@ class SpriteFrameCache {
 
  private:
   SpriteFrameCache();
-  static std::optional<SpriteSheetData> readSheet(const std::string& plist);
+  // The sheet prepared for `plist` if there is one (taken), else read now.
+  std::optional<SpriteSheetData> readSheet(const std::string& plist);
+  // Reads and parses `plist`, saying on stderr what is wrong. Any thread.
+  static std::optional<SpriteSheetData> parseSheetFile(const std::string& plist);
   void addFrames(const std::string& plist, const SpriteSheetData& sheet,
                  const RefPtr<Texture2D>& texture);
 
@@ -76,6 +90,9 @@ class SpriteFrameCache {
   void reportOnce(const std::string& key, const std::string& message) const;
 
   std::map<std::string, RefPtr<SpriteFrame>, std::less<>> frames_;
+  // Sheets parsed on the loader thread, each waiting for its add.
+  // A failed one (nullopt) has been reported already.
+  std::map<std::string, std::optional<SpriteSheetData>, std::less<>> prepared_;
   mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -1,5 +1,10 @@
 #include "engine/graphics/texture2d.h"
 
+#include <string>
+#include <utility>
+
+#include "engine/base/log.h"
+
 namespace engine {
 
 bool Texture2D::isUsable(const Image& image) {
@@ -15,9 +20,41 @@ RefPtr<Texture2D> Texture2D::create(Image image) {
 
 bool Texture2D::updateImage(Image image) {
   if (!isUsable(image)) return false;
+  width_ = image.width;
+  height_ = image.height;
   image_ = std::move(image);
+  readBack_ = nullptr;
   ++version_;
   return true;
+}
+
+const Image& Texture2D::getImage() const {
+  if (readBack_) {
+    // Taken out first: whatever happens, the texture holds its pixels again.
+    const PixelReadBack readBack = std::exchange(readBack_, nullptr);
+    Result<Image> pixels = readBack();
+    if (pixels && isUsable(*pixels) && pixels->width == width_ && pixels->height == height_) {
+      image_ = std::move(pixels).value();
+    } else {
+      logError("texture \"" + path_ + "\": the renderer's copy cannot be read back" +
+               (pixels ? std::string() : ": " + pixels.error()));
+      image_ = Image{};
+    }
+  }
+  return image_;
+}
+
+void Texture2D::releasePixels(PixelReadBack readBack) {
+  if (!rendererHandle_ || !readBack || rendererHandleVersion_ != version_) return;
+  readBack_ = std::move(readBack);
+  image_ = Image{};
+}
+
+void Texture2D::setRendererHandle(std::shared_ptr<void> handle, std::uint64_t version) {
+  // The old handle may be the only holder of the pixels.
+  if (readBack_) getImage();
+  rendererHandle_ = std::move(handle);
+  rendererHandleVersion_ = version;
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/base/ref.h"
+#include "engine/base/result.h"
 #include "engine/base/size.h"
 #include "engine/resources/image.h"
 
@@ -18,6 +20,12 @@ namespace engine {
 /// pointer whose deleter frees the device copy), together with the version it
 /// uploaded; when the pixels change, the version moves on and the renderer
 /// knows to upload again. Textures are made and used on the main thread.
+///
+/// The pixels are held once: a renderer whose copy can be read back hands the
+/// texture a way to do so (releasePixels), and the texture lets its own go.
+/// They come back by themselves, read from the device copy, when anything
+/// asks for them (getImage(): another renderer, a screenshot) and before the
+/// handle is replaced; a renderer that goes away gives them back first.
 class Texture2D : public Ref {
  public:
   /// A texture of `image`, or null when the image is empty or its pixel
@@ -28,14 +36,23 @@ class Texture2D : public Ref {
   Texture2D& operator=(const Texture2D&) = delete;
 
   /// Width and height in pixels.
-  int getPixelsWide() const { return image_.width; }
-  int getPixelsHigh() const { return image_.height; }
+  int getPixelsWide() const { return width_; }
+  int getPixelsHigh() const { return height_; }
   /// The size in points (equal to the pixel size).
-  Size getContentSize() const {
-    return {static_cast<float>(image_.width), static_cast<float>(image_.height)};
-  }
-  /// The pixels, RGBA8, rows top to bottom.
-  const Image& getImage() const { return image_; }
+  Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  /// The pixels, RGBA8, rows top to bottom. Read back from the renderer's copy
+  /// first when the texture let its own go (an empty image, with one line on
+  /// stderr, should that fail). Valid until the texture changes.
+  const Image& getImage() const;
+  /// Whether the texture holds its pixels itself (false while only a
+  /// renderer's copy holds them).
+  bool holdsPixels() const { return !readBack_; }
+  /// What gives the pixels back from a renderer's copy.
+  using PixelReadBack = std::function<Result<Image>()>;
+  /// Lets the texture drop its pixels: the renderer whose handle is in the
+  /// slot holds a copy of the current version and `readBack` reads it. Called
+  /// by that renderer right after storing its handle; ignored without one.
+  void releasePixels(PixelReadBack readBack);
   /// Replaces the pixels (any size within the readers' limits); the version
   /// moves on so that a renderer uploads again. Ignored (returns false) for
   /// an image that create() would refuse.
@@ -53,17 +70,19 @@ class Texture2D : public Ref {
   std::uint64_t getRendererHandleVersion() const { return rendererHandleVersion_; }
   /// Stores a renderer's handle, made from the pixels of `version`. The
   /// texture shares ownership of the handle until it is replaced or the
-  /// texture dies.
-  void setRendererHandle(std::shared_ptr<void> handle, std::uint64_t version) {
-    rendererHandle_ = std::move(handle);
-    rendererHandleVersion_ = version;
-  }
+  /// texture dies. Pixels held only by the old handle are read back first.
+  void setRendererHandle(std::shared_ptr<void> handle, std::uint64_t version);
 
  private:
-  explicit Texture2D(Image image) : image_(std::move(image)) {}
+  explicit Texture2D(Image image)
+      : width_(image.width), height_(image.height), image_(std::move(image)) {}
   static bool isUsable(const Image& image);
 
-  Image image_;
+  int width_;
+  int height_;
+  // Empty while readBack_ is set: the renderer's copy holds the pixels.
+  mutable Image image_;
+  mutable PixelReadBack readBack_;
   std::uint64_t version_ = 1;
   std::string path_;
   std::shared_ptr<void> rendererHandle_;

@@ -66,6 +66,19 @@ void TextureCache::setLoadsOnePerFrame(bool onePerFrame) {
   frameLoader_ = onePerFrame ? std::make_unique<FrameImageLoader>() : nullptr;
 }
 
+void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work) {
+  loader_->enqueueTask([generation = generation_, work = std::move(work)] {
+    std::function<void()> result = work();
+    // Each is called once, so what it holds is moved on, not copied.
+    return std::function<void()>([generation, result = std::move(result)]() mutable {
+      if (!result) return;
+      Director::getInstance()->postToMainThread([generation, result = std::move(result)] {
+        if (generation == getInstance()->generation_) result();
+      });
+    });
+  });
+}
+
 void TextureCache::complete(std::uint64_t generation, const std::string& path, Result<Image> image,
                             const Completion& done) {
   if (generation != generation_) return;

@@ -55,6 +55,13 @@ class TextureCache {
   /// frame. A texture that finishes loading while an equal one was cached in
   /// the meantime is dropped in favour of the cached one.
   void addImageAsync(const std::string& path, Completion done);
+  /// Runs `work` on the loader thread, after every load asked for before it,
+  /// and the function it returns on the main thread, through the director's
+  /// task queue at the start of a later frame (never after a reset). For the
+  /// reading and parsing that goes with a picture: `work` and what it returns
+  /// are made and dropped on the loader thread and may hold no engine object.
+  /// waitForAsyncLoads() waits for it as for a load.
+  void runOnLoaderThread(std::function<std::function<void()>()> work);
   /// Whether some asynchronous request has not had its completion run yet.
   bool hasPendingAsyncLoads() const { return pendingCompletions_ > 0; }
   /// Blocks until every request made so far has been decoded and its

@@ -16,8 +16,15 @@ namespace engine {
 /// On any fault: one line on stderr naming `name` and the fault, and an Error.
 Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view name);
 
+/// How hard encodePng compresses.
+enum class PngCompression {
+  kSmall,  ///< the smallest file (the asset tree)
+  kFast,   ///< quickly, somewhat larger (screenshots: a picture every frame or so)
+};
+
 /// Encodes `image` as an 8-bit RGBA PNG. Fails (with an Error, nothing logged) when
 /// the image is outside the readers' limits or its pixel buffer has the wrong size.
-Result<std::vector<std::uint8_t>> encodePng(const Image& image);
+Result<std::vector<std::uint8_t>> encodePng(const Image& image,
+                                            PngCompression compression = PngCompression::kSmall);
 
 }  // namespace engine

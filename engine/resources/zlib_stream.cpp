@@ -6,7 +6,12 @@
 
 #include <cassert>
 #include <climits>
+#include <memory>
 #include <string>
+
+#if GAME_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 namespace engine {
 
@@ -26,6 +31,33 @@ std::string describe(int code, const z_stream& zs) {
   return text;
 }
 
+#if GAME_HAVE_LIBDEFLATE
+struct DecompressorDeleter {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Inflates the whole stream in one call into `out` (exactly its size), and
+// succeeds only when the stream is well formed, its check value matches, it
+// fills `out` exactly and nothing follows it. Anything else is left to zlib,
+// which then says precisely what is wrong.
+bool inflateWholeBuffer(std::span<const std::uint8_t> stream, std::vector<std::uint8_t>& out,
+                        StreamWrapper wrapper) {
+  const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+      libdeflate_alloc_decompressor());
+  if (!decompressor) return false;
+  const bool gzip = wrapper == StreamWrapper::kZlibOrGzip && stream.size() >= 2 &&
+                    stream[0] == 0x1f && stream[1] == 0x8b;
+  std::size_t consumed = 0;
+  std::size_t produced = 0;
+  const libdeflate_result result =
+      gzip ? libdeflate_gzip_decompress_ex(decompressor.get(), stream.data(), stream.size(),
+                                           out.data(), out.size(), &consumed, &produced)
+           : libdeflate_zlib_decompress_ex(decompressor.get(), stream.data(), stream.size(),
+                                           out.data(), out.size(), &consumed, &produced);
+  return result == LIBDEFLATE_SUCCESS && produced == out.size() && consumed == stream.size();
+}
+#endif
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
@@ -41,6 +73,12 @@ Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> s
     return Error{"compressed stream of " + std::to_string(stream.size()) +
                  " bytes is too short to hold " + std::to_string(size) + " bytes"};
   }
+#if GAME_HAVE_LIBDEFLATE
+  {
+    std::vector<std::uint8_t> whole(size);
+    if (inflateWholeBuffer(stream, whole, wrapper)) return whole;
+  }
+#endif
   z_stream zs{};
   const int windowBits = wrapper == StreamWrapper::kZlib ? 15 : 15 + 32;
   if (inflateInit2(&zs, windowBits) != Z_OK) return Error{"cannot start inflating"};

@@ -22,6 +22,7 @@
 #include "engine/ui/text_atlas.h"
 #include "game/actors/g_enemy.h"
 #include "game/battle/hello_world.h"
+#include "game/panels/panel_support.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/shell/bg_music.h"
 
@@ -162,6 +163,9 @@ void GEnemy::changeGoldNum(int value) {
       static_cast<std::int64_t>(player.currentMana) + std::int64_t{value} * player.manaPerCoin;
   if (battle->uiBar && battle->uiBar->coinsLabel)
     battle->uiBar->coinsLabel->setString(coinsText(player.coinsNumber));
+  // Play runs on behind the map or hero panel after a coin-shortage cancel:
+  // a counter open there must not fall behind the HUD's.
+  showCoinsOnOpenPanels();
   Player::storeCoinsNumber(player.coinsNumber);
   if (mana >= player.maxMana) {
     mana = player.maxMana;

@@ -195,6 +195,10 @@ class HelloWorld : public engine::Layer {
   void resolveHit(HitKind kind, engine::Vec2 p);
   // A killed or collected enemy's death, then its removal 1.5 s later.
   void startDeath(GEnemy* enemy);
+  // Stops the hero's bars where a move of their own (a copy of the hero's
+  // lunge or knock-back) would carry them on alone, and puts them back
+  // above the hero. For whatever stops the hero's actions halfway.
+  void keepHeroBarsAboveHero();
   // Tells the observer, if any, of one attack polygon test.
   void reportHitTest(const engine::Vec2* polygonOnMap, bool hit) const;
 

@@ -38,6 +38,8 @@ constexpr float kKillRecoilSeconds = 0.3f;
 // A dead enemy's body stays this long after its die animation starts.
 constexpr float kBodyStaysSeconds = 1.5f;
 constexpr float kMoveTickSeconds = 0.03f;
+// The hero's bars float this far above the hero.
+constexpr float kHeroBarRise = 125.0f;
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -219,6 +221,7 @@ void HelloWorld::heroSkillAttackCallback() {
   canSwitchHero = false;
   hero->setState(SKILL);
   hero->stopAllActions();
+  keepHeroBarsAboveHero();
 
   switch (currentHeroId) {
     case 1:
@@ -244,9 +247,18 @@ void HelloWorld::heroSkillAttackCallback() {
   }
 }
 
+void HelloWorld::keepHeroBarsAboveHero() {
+  if (!hero || !heroBarLayer) return;
+  heroBarLayer->stopAllActions();
+  heroBarLayer->setPosition(hero->getPosition() + engine::Vec2(0.0f, kHeroBarRise));
+}
+
 void HelloWorld::hero_changeToIdle() {
   if (!hero) return;
   hero->stopAllActions();
+  // An attack's end may cut short a knock-back that a strike started during
+  // the attack.
+  keepHeroBarsAboveHero();
   // The spin's area test belongs to the skill the stop has just ended: left
   // scheduled it would go on hitting around the hero for the rest of the battle.
   unschedule(&HelloWorld::hero1_skillAttackCollision);

@@ -56,6 +56,8 @@ void HelloWorld::enemyAttackCollision(GEnemy* enemy) {
 
   hero->moveVec = -enemy->moveVec;
   hero->stopAllActions();
+  // The knock-back moves the bars with the hero; a lunge cut short must not.
+  keepHeroBarsAboveHero();
   Hero* struck = hero.get();
   hero->runAction(
       engine::Sequence::create(engine::CallFunc::create([struck] { struck->injured(); }),

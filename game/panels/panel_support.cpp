@@ -6,6 +6,8 @@
 #include "engine/ui/text_atlas.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/panel_tags.h"
+#include "game/panels/people_upgrade_layer.h"
+#include "game/panels/replace_map_layer.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/shell/bg_music.h"
 
@@ -45,6 +47,16 @@ void showCoinsOnHud() {
   HelloWorld* battle = HelloWorld::single;
   if (battle && battle->uiBar && battle->uiBar->coinsLabel)
     battle->uiBar->coinsLabel->setString(coinsText(battle->player.coinsNumber));
+}
+
+void showCoinsOnOpenPanels() {
+  HelloWorld* battle = HelloWorld::single;
+  if (!battle) return;
+  const std::string text = coinsText(battle->player.coinsNumber);
+  auto* map = battle->getChildByTag<ReplaceMapLayer>(kReplaceMapTag);
+  if (map && map->coinsLabel) map->coinsLabel->setString(text);
+  auto* upgrade = battle->getChildByTag<PeopleUpgradeLayer>(kPeopleUpgradeTag);
+  if (upgrade && upgrade->coinsLabel) upgrade->coinsLabel->setString(text);
 }
 
 std::string intText(int value) {

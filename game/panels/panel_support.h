@@ -58,6 +58,9 @@ void playPurchaseSound();
 
 /// Prints the battle's coin count ("%lld") into the HUD's counter.
 void showCoinsOnHud();
+/// Prints it into the counter of the map panel (132) and of the hero panel
+/// (133), those that are open.
+void showCoinsOnOpenPanels();
 
 /// `value` printed with "%d".
 std::string intText(int value);

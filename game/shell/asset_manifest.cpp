@@ -37,6 +37,10 @@ const std::vector<std::string_view>& mapAtlases(int mapNumber) {
   return mapNumber >= 1 && mapNumber <= kMapCount ? maps[mapNumber - 1] : none;
 }
 
+std::vector<std::string_view> battleScenePictures() {
+  return {kFieldTileset, kCounterFont, kNumberFont};
+}
+
 std::vector<std::string_view> allAtlases() {
   std::vector<std::string_view> all;
   for (int map = 1; map <= kMapCount; ++map) {

@@ -31,6 +31,11 @@ inline constexpr int kMapCount = 3;
 /// The twelve atlases (base paths without ".pvr.ccz" / ".plist") the loading screen
 /// loads for `mapNumber` 1 to 3, in load order; empty for any other number.
 const std::vector<std::string_view>& mapAtlases(int mapNumber);
+/// The pictures the battle draws from outside the atlases (the field's
+/// tileset, the HUD's counter font, the coin drops' number font): the loading
+/// screen decodes them beside the atlases, so that neither building the
+/// battle nor its first coin drop decodes a picture on the main thread.
+std::vector<std::string_view> battleScenePictures();
 /// Every atlas of the game: the battle atlases of all maps, the title sheet and the
 /// loading animation, each once.
 std::vector<std::string_view> allAtlases();
@@ -110,6 +115,8 @@ inline constexpr int kCaptionGlyphHeight = 30;
 inline constexpr char kCaptionFirstChar = ' ';
 
 inline constexpr std::string_view kTileMap = "map/map01.tmx";
+/// The picture of the tile map's one tileset.
+inline constexpr std::string_view kFieldTileset = "map/field_tiles.png";
 inline constexpr std::string_view kTileLayer = "1";
 inline constexpr int kFieldWidthPoints = 2880;
 inline constexpr int kFieldHeightPoints = 1620;

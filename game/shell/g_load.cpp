@@ -53,6 +53,11 @@ bool GLoad::init() {
   resourceCount = 0;
   resourceList.clear();
   initData();
+  // The battle's own pictures are decoded on the loader thread while the
+  // atlases wait for their first tick; the cache then holds them for the
+  // battle scene, whose construction would otherwise decode them in its frame.
+  for (const std::string_view picture : assetManifest::battleScenePictures())
+    engine::TextureCache::getInstance()->addImageAsync(std::string(picture), nullptr);
   return true;
 }
 
@@ -80,8 +85,12 @@ void GLoad::loadUpdate(float) {
     engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
     return;
   }
-  const std::string file = resourceList[static_cast<std::size_t>(loadedCount)] + ".pvr.ccz";
+  const std::string& entry = resourceList[static_cast<std::size_t>(loadedCount)];
+  const std::string file = entry + ".pvr.ccz";
   requestedFiles.push_back(file);
+  // The frame list is parsed on the loader thread ahead of the texture, so
+  // that the completion only makes the frames.
+  engine::SpriteFrameCache::getInstance()->prepareSpriteFramesAsync(entry + ".plist");
   // The completion holds the layer, so that it never runs on a layer that
   // has gone; the texture cache calls it exactly once, also on failure.
   engine::TextureCache::getInstance()->addImageAsync(

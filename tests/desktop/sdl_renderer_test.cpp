@@ -192,6 +192,41 @@ TEST(SdlRendererTest, UploadsATextureOnceAndAgainWhenItsPixelsChange) {
   EXPECT_NE(texture->getRendererHandle(), nullptr);
 }
 
+// A drawn texture's pixels live in the renderer's copy alone; whoever asks
+// for them (a second renderer, or the texture after its renderer went) gets
+// them back exactly, and a changed picture is held by the texture again.
+TEST(SdlRendererTest, ADrawnTextureIsHeldOnceAndItsPixelsComeBack) {
+  const engine::Image picture = desktop_test::twoColourImage(8, 4, kRed, kBlue);
+  auto texture = engine::Texture2D::create(picture);
+  auto sprite = engine::Sprite::createWithTexture(texture);
+  sprite->setPosition(480, 270);
+  sprite->setScale(10.0f);
+  auto scene = engine::Scene::create();
+  scene->addChild(sprite);
+
+  auto first = OffscreenRenderer::create(96, 54);
+  first->render(*scene);
+  EXPECT_FALSE(texture->holdsPixels()) << "the renderer's copy is the only one";
+  EXPECT_EQ(texture->getPixelsWide(), 8);
+  EXPECT_EQ(texture->getContentSize(), engine::Size(8, 4));
+
+  auto second = OffscreenRenderer::create(96, 54);
+  second->render(*scene);
+  EXPECT_TRUE(colourNear(pixelAt(*second->readPixels(), 45, 27), kRed));
+  EXPECT_TRUE(colourNear(pixelAt(*second->readPixels(), 51, 27), kBlue));
+  EXPECT_FALSE(texture->holdsPixels()) << "now the second renderer's copy is the only one";
+
+  second.reset();
+  EXPECT_TRUE(texture->holdsPixels()) << "a renderer that goes gives the pixels back";
+  EXPECT_EQ(texture->getImage().pixels, picture.pixels);
+
+  first->render(*scene);
+  ASSERT_TRUE(texture->updateImage(desktop_test::twoColourImage(8, 4, kGreen, kGreen)));
+  EXPECT_TRUE(texture->holdsPixels());
+  first->render(*scene);
+  EXPECT_TRUE(colourNear(pixelAt(*first->readPixels(), 51, 27), kGreen));
+}
+
 TEST(OffscreenRendererTest, AScreenshotIsAPngOfTheFrame) {
   desktop_test::TempFolder folder;
   auto renderer = OffscreenRenderer::create();
@@ -228,8 +263,8 @@ TEST(OffscreenRendererTest, FailuresNameTheFileOrTheSize) {
 
   for (const auto& size : {std::pair{0, 10}, std::pair{10, -1}, std::pair{9000, 10}}) {
     std::unique_ptr<OffscreenRenderer> none;
-    const std::string said = desktop_test::stderrOf(
-        [&] { none = OffscreenRenderer::create(size.first, size.second); });
+    const std::string said =
+        desktop_test::stderrOf([&] { none = OffscreenRenderer::create(size.first, size.second); });
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(desktop_test::lineCount(said), 1) << said;
   }

@@ -121,6 +121,23 @@ TEST_F(EventTest, FrontMostListenerHearsFirst) {
   EXPECT_EQ(log.front(), "hud began 1");
 }
 
+// Only the branches that lead to listeners are walked to order them; one
+// deep in a crowded branch still takes its drawing place among the others.
+TEST_F(EventTest, AListenerDeepInACrowdedBranchKeepsItsDrawingPlace) {
+  auto behind = addNode(0, addNode(-2).get());
+  auto field = addNode(0);
+  for (int i = 0; i < 20; ++i) addNode(i % 3 - 1, field.get());
+  auto actor = addNode(-1, field.get());
+  auto weapon = addNode(1, actor.get());
+  auto hud = addNode(1);
+  button("behind", behind.get(), false, false);
+  button("scene", scene, false, false);
+  button("weapon", weapon.get(), false, false);
+  button("hud", hud.get(), false, false);
+  harness.touchDown(0, {1, 1});
+  EXPECT_EQ(log, (Log{"hud began 0", "weapon began 0", "scene began 0", "behind began 0"}));
+}
+
 TEST_F(EventTest, AllAtOnceListenersGetTheIdsOfOneEventAsAList) {
   stick("stick", scene);
   harness.director().queueTouches(EventTouch::EventCode::Began, {{0, {1, 1}}, {5, {2, 2}}});

@@ -118,6 +118,47 @@ TEST_F(SpriteFrameCacheTest, PurgingTexturesBeforeFramesKeepsATextureAFrameHolds
   EXPECT_EQ(textures.getTextureCount(), 0u);
 }
 
+// The loading screen asks for the frame list to be parsed on the loader
+// thread ahead of its texture; the texture's completion then adds frames
+// from that parse. The file is overwritten between the two, so that frames
+// taken from a fresh read on the main thread would show.
+TEST_F(SpriteFrameCacheTest, APreparedSheetIsParsedAheadOfItsTextureAndTakenOnce) {
+  assets.writeArchive("hero/sheet.pvr.ccz", solidImage(64, 32, {1, 1, 1, 255}));
+  frames.prepareSpriteFramesAsync("hero/sheet.plist");
+  bool completed = false;
+  textures.addImageAsync("hero/sheet.pvr.ccz", [&](Texture2D* texture) {
+    completed = true;
+    assets.writeText("hero/sheet.plist",
+                     sheetPlist("sheet.png", {{"late.png", 0, 0, 8, 8}}, 64, 32));
+    EXPECT_TRUE(frames.addSpriteFramesWithFile("hero/sheet.plist", texture));
+  });
+  textures.waitForAsyncLoads();
+  harness.runFrames(1);
+  ASSERT_TRUE(completed);
+  EXPECT_TRUE(frames.hasSpriteFrame("walk_1.png")) << "the parse made before the texture";
+  EXPECT_FALSE(frames.hasSpriteFrame("late.png"));
+
+  frames.removeSpriteFrames();
+  ASSERT_TRUE(frames.addSpriteFramesWithFile("hero/sheet.plist", "hero/sheet.pvr.ccz"));
+  EXPECT_TRUE(frames.hasSpriteFrame("late.png")) << "a prepared sheet serves one add only";
+}
+
+TEST_F(SpriteFrameCacheTest, APreparedSheetThatCannotBeReadFailsItsAddWithOneReason) {
+  assets.writeText("bad/garbage.plist", "<plist><dict><key>frames</key>");
+  const RefPtr<Texture2D> texture = Texture2D::create(solidImage(64, 32, {2, 2, 2, 255}));
+  for (const char* plist : {"bad/garbage.plist", "bad/missing.plist"}) {
+    ::testing::internal::CaptureStderr();
+    frames.prepareSpriteFramesAsync(plist);
+    textures.waitForAsyncLoads();
+    harness.runFrames(1);
+    EXPECT_FALSE(frames.addSpriteFramesWithFile(plist, texture.get())) << plist;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(plist), std::string::npos) << said;
+    EXPECT_EQ(said.find(plist), said.rfind(plist)) << plist << " is said once: " << said;
+  }
+  EXPECT_EQ(frames.getSpriteFrameCount(), 0u);
+}
+
 TEST_F(SpriteFrameCacheTest, TheCachesAreEmptyAfterAReset) {
   ASSERT_TRUE(frames.addSpriteFramesWithFile("hero/sheet.plist"));
   AnimationCache::getInstance()->addAnimation(Animation::create(), "a");

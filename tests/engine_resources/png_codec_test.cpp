@@ -36,6 +36,37 @@ TEST(PngCodec, RoundTripKeepsEveryPixelAndStraightAlpha) {
   EXPECT_EQ(decoded->pixels, original.pixels);
 }
 
+// Both compressions give back every pixel; the fast one drops the alpha
+// channel only when every pixel is opaque. The PNG's colour type is byte 25.
+TEST(PngCodec, EachCompressionKeepsEveryPixelAndAlphaWhereItMatters) {
+  constexpr std::uint8_t kColourTypeRgb = 2;
+  constexpr std::uint8_t kColourTypeRgba = 6;
+  Image opaque = gradient(5, 3);
+  for (std::size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+  Image oneSeeThrough = opaque;
+  oneSeeThrough.pixels[7] = 254;
+  const struct {
+    const char* what;
+    const Image& image;
+    PngCompression compression;
+    std::uint8_t colourType;
+  } cases[] = {
+      {"opaque, small", opaque, PngCompression::kSmall, kColourTypeRgba},
+      {"opaque, fast", opaque, PngCompression::kFast, kColourTypeRgb},
+      {"one pixel see-through, fast", oneSeeThrough, PngCompression::kFast, kColourTypeRgba},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto encoded = encodePng(c.image, c.compression);
+    ASSERT_TRUE(encoded) << encoded.error();
+    ASSERT_GT(encoded->size(), 25u);
+    EXPECT_EQ((*encoded)[25], c.colourType);
+    auto decoded = decodePng(*encoded, "picture.png");
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(decoded->pixels, c.image.pixels);
+  }
+}
+
 TEST(PngCodec, GreyImageWithoutAlphaBecomesOpaqueRgba) {
   // Written through libpng directly so that the file has a colour type our encoder never makes.
   const std::uint8_t grey[] = {0, 128, 255, 7};

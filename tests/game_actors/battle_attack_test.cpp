@@ -271,6 +271,33 @@ TEST(HitResolution, AKindFifteenKillDropsItsCoinsThoughItsDyingEndsAsItsBodyGoes
   EXPECT_EQ(w.stats.coinsEarned, 200);
 }
 
+TEST(HeroAttack, ASkillOrStrikeThatCutsHeroOnesLungeShortLeavesTheBarsAboveTheHero) {
+  // The lunge moves the hero and, as a copy, its bars; whatever stops the
+  // hero's part halfway must not let the bars' part run on alone.
+  for (const bool strike : {false, true}) {
+    CombatBattle b;
+    HelloWorld& w = b.world();
+    b.hero().moveVec = Vec2(1.0f, 0.0f);
+    w.heroNormalAttackCallback();
+    b.run(0.05);  // a quarter of the 0.2 s lunge
+    ASSERT_GT(b.hero().getPositionX(), kHeroStart.x) << strike;
+    ASSERT_LT(b.hero().getPositionX(), kHeroStart.x + 90.0f) << strike;
+    if (strike) {
+      // Placed after the attack's hit, so that only this strike lands.
+      const engine::RefPtr<GEnemy> striker = b.placeEnemy(2, kHeroStart + Vec2(100, 0));
+      striker->setState(ATTACK);
+      w.enemyAttackCollision(striker.get());
+      ASSERT_EQ(w.stats.strikesTaken, 1);
+    } else {
+      w.heroSkillAttackCallback();
+    }
+    b.run(2.0);
+    const Vec2 above = b.hero().getPosition() + Vec2(0.0f, 125.0f);
+    EXPECT_NEAR(w.heroBarLayer->getPositionX(), above.x, 0.01f) << strike;
+    EXPECT_NEAR(w.heroBarLayer->getPositionY(), above.y, 0.01f) << strike;
+  }
+}
+
 TEST(HeroSkill, StartsOnlyBySpendingTheManaAndStopsTheMovementTick) {
   CombatBattle b;
   HelloWorld& w = b.world();

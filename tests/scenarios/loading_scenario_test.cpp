@@ -181,3 +181,23 @@ TEST(LoadingScenario, TheLoadingAnimationCyclesItsSixFrames) {
 }
 
 }  // namespace
+
+// The loading screen decodes the battle's own pictures beside its atlases,
+// so the tick that builds the battle decodes none on the main thread: from
+// the last atlas's completion to the battle, the texture cache gains nothing.
+TEST(LoadingScenario, TheBattleIsBuiltFromPicturesDecodedWhileLoading) {
+  for (const std::int32_t map : {1, 3}) {
+    SCOPED_TRACE(map);
+    LoadingRun run(map);
+    GLoad* loading = runner::runningLoading();
+    ASSERT_NE(loading, nullptr);
+    for (int frame = 0; frame < 20 * kTickFrames && loading->loadedCount < loading->resourceCount;
+         ++frame) {
+      run.game.frames(1);
+    }
+    ASSERT_EQ(loading->loadedCount, 12);
+    const std::size_t allLoaded = engine::TextureCache::getInstance()->getTextureCount();
+    run.framesToBattle();
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), allLoaded);
+  }
+}

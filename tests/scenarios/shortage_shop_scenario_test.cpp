@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/settings_store.h"
+#include "game/actors/g_enemy.h"
 #include "game/panels/pay_layer.h"
 #include "tests/scenarios/panel_scenario.h"
 
@@ -184,6 +185,31 @@ TEST(CoinShopScenario, ACreditReachesEveryCounterOnScreen) {
     EXPECT_EQ(panelLabel(state, c.panelCounter), "560");
     EXPECT_EQ(panels(state), open);
     EXPECT_TRUE(gamePaused(state));
+  }
+}
+
+// A coin cancel above the map or hero panel lets the play run on behind
+// it (as intended), so coins still flying from a kill arrive while that
+// panel is open: its counter shows them as the HUD's does.
+TEST(CoinShopScenario, CoinsArrivingBehindTheMapOrHeroPanelReachItsCounter) {
+  const struct {
+    const char* panelButton;
+    const char* lockedButton;
+    const char* panelCounter;
+  } cases[] = {{"tap 130/Button_3", "tap 133/Button_9_0", "AtlasLabel_19"},
+               {"tap 130/Button_4", "tap 132/Button_9", "AtlasLabel_10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panelButton);
+    Scenario game(withStore({{"coinsNumber", 60}}));
+    enterBattle(game);
+    game.run({"tap Button_12", c.panelButton, c.lockedButton, "tap 134/Button_5"});
+    ASSERT_FALSE(gamePaused(game.state()));
+    // The first coin of a drop worth 10 arrives.
+    GEnemy::changeGoldNum(10);
+    const rapidjson::Document state = game.state();
+    EXPECT_EQ(coins(state), 70);
+    EXPECT_STREQ(state["battle"]["coinsLabel"].GetString(), "70");
+    EXPECT_EQ(panelLabel(state, c.panelCounter), "70");
   }
 }
 

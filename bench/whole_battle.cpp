@@ -1,0 +1,481 @@
+// Whole runs of the game through the headless runner, measured frame by
+// frame: from launch through the title's start button and the loading
+// screen into a battle on map 1 that lasts ten minutes of virtual time, with
+// the joystick walking the hero around the field and a second finger on the
+// attack button (or the automatic player, where the runner has one), once
+// with the store on disk and once on a RAM disk. Then the pictures: a
+// screenshot, and the full field drawn by SDL's software renderer. Then the
+// memory of a battle on map 3 drawn every frame, as the desktop game does.
+//
+// A frame's time is the main thread's share: the runner's wait for the
+// texture loader (which on a phone runs beside the frames) is left out.
+//
+// Prints one JSON array of {"name", "value", "unit", "target", "met"} (target
+// and met null where there is no target) for scripts/bench to put in its table.
+//
+//   whole_battle_bench ASSET_DIR [logic|pictures|memory ...]
+//
+// With WHOLE_BATTLE_SLOW_FRAMES set, every loading and battle frame over
+// 0.5 ms is listed on stderr, with its CPU time.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless/headless_runner.h"
+#include "app/headless/scene_query.h"
+#include "app/sdl/offscreen_renderer.h"
+#include "engine/core/director.h"
+#include "engine/core/draw_list.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/texture_cache.h"
+#include "engine/platform/recording_audio_backend.h"
+#include "game/battle/hello_world.h"
+#include "game/input/g_rocker.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kRockerTag = 111;
+constexpr double kGamePi = 3.1415926;
+constexpr double kSlowFrameSeconds = 0.5e-3;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double threadCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double residentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long total = 0;
+  long resident = 0;
+  statm >> total >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
+}
+
+double peakResidentMiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // reported in KiB
+}
+
+struct Figure {
+  std::string name;
+  double value;
+  std::string unit;
+  std::optional<double> target;
+  bool atLeast = false;  // the figure must reach the target, not stay under it
+};
+
+std::vector<Figure> figures;
+
+void report(std::string name, double value, std::string unit,
+            std::optional<double> target = std::nullopt) {
+  figures.push_back({std::move(name), value, std::move(unit), target, false});
+}
+
+void reportAtLeast(std::string name, double value, std::string unit, double target) {
+  figures.push_back({std::move(name), value, std::move(unit), target, true});
+}
+
+// Frame times in seconds, with the figures a frame budget is judged by.
+struct FrameTimes {
+  std::vector<double> seconds;
+
+  void add(double s) { seconds.push_back(s); }
+  double mean() const {
+    double sum = 0;
+    for (double s : seconds) sum += s;
+    return seconds.empty() ? 0.0 : sum / static_cast<double>(seconds.size());
+  }
+  double percentile(double p) const {
+    if (seconds.empty()) return 0.0;
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, index == 0 ? 0 : index - 1)];
+  }
+  double max() const {
+    return seconds.empty() ? 0.0 : *std::max_element(seconds.begin(), seconds.end());
+  }
+};
+
+// The automatic player, where the runner has one: it presses start, plays
+// the battle and refills the hero's blood, as a player would. Without it the
+// run is scripted (the start button, the joystick, the attack button).
+template <class Options>
+constexpr bool kRunnerHasAutoplay = requires(Options options) {
+  options.autoplay = true;
+};
+
+template <class Options>
+void playAutomatically(Options& options) {
+  if constexpr (kRunnerHasAutoplay<Options>) options.autoplay = true;
+}
+
+constexpr bool kAutoplay = kRunnerHasAutoplay<runner::RunnerOptions>;
+
+// Drives one run and times its frames.
+class TimedRun {
+ public:
+  // `storeFile` empty: the runner's fresh store in a temporary folder.
+  TimedRun(const std::string& assetDir, int map, const std::string& storeFile = "")
+      : runner_(options(assetDir, map, storeFile)) {}
+
+  runner::HeadlessRunner& runner() { return runner_; }
+
+  // One frame; returns the main thread's time for it (and keeps its CPU
+  // time, which leaves out the waits for the disk).
+  double frame() {
+    engine::TextureCache::getInstance()->waitForAsyncLoads();
+    const double cpuStart = threadCpuSeconds();
+    const Clock::time_point start = Clock::now();
+    runner_.runFrames(1);
+    const double wall = secondsSince(start);
+    lastFrameCpuSeconds_ = threadCpuSeconds() - cpuStart;
+    return wall;
+  }
+  double lastFrameCpuSeconds() const { return lastFrameCpuSeconds_; }
+
+  // Presses the title's start button (or lets the automatic player press it)
+  // and runs until the battle's first frame has run; returns the times of
+  // the frames from the press on.
+  FrameTimes startBattle(FrameTimes* cpuTimes = nullptr) {
+    FrameTimes times;
+    const auto add = [&](double wall) {
+      times.add(wall);
+      if (cpuTimes) cpuTimes->add(lastFrameCpuSeconds_);
+    };
+    for (int i = 0; i < kFramesPerSecond && runner_.sceneName() != "title"; ++i) frame();
+    if (kAutoplay) {
+      // The frames from the one that leaves the title on.
+      for (int i = 0; i < 60 * kFramesPerSecond && runner_.sceneName() == "title"; ++i) {
+        const double wall = frame();
+        if (runner_.sceneName() != "title") add(wall);
+      }
+    } else {
+      pressStart(add);
+    }
+    for (int i = 0; i < 30 * kFramesPerSecond && runner_.sceneName() != "battle"; ++i) add(frame());
+    if (runner_.sceneName() != "battle") {
+      std::fprintf(stderr, "whole_battle_bench: the battle did not open\n");
+      std::exit(1);
+    }
+    add(frame());  // the battle's first frame
+    return times;
+  }
+
+  template <class Add>
+  void pressStart(const Add& add) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Node* start = runner::findFrontMostByName(director->getRunningScene(), "Button_2");
+    if (!start) {
+      std::fprintf(stderr, "whole_battle_bench: the title has no start button\n");
+      std::exit(1);
+    }
+    const engine::Vec2 centre = runner::worldCentreOf(*start);
+    director->queueTouchBegan(0, centre);
+    add(frame());
+    director->queueTouchEnded(0, centre);
+    add(frame());
+  }
+
+  // Holds the joystick and walks the hero: a new direction every few
+  // seconds, so that the camera and the field's edges all come into play;
+  // with `attack`, a second finger presses the attack button now and then.
+  // With the automatic player this does nothing: it steers.
+  void steer(int frameInBattle, bool attack = false) {
+    if (kAutoplay) return;
+    engine::Director* director = engine::Director::getInstance();
+    if (frameInBattle == 0) {
+      auto* rocker = dynamic_cast<GRocker*>(
+          runner::findFrontMostByTag(director->getRunningScene(), kRockerTag));
+      if (!rocker) {
+        std::fprintf(stderr, "whole_battle_bench: the battle has no joystick\n");
+        std::exit(1);
+      }
+      centre_ = rocker->convertToWorldSpace(rocker->centerPoint);
+      director->queueTouchBegan(0, centre_);
+      return;
+    }
+    if (attack) pressAttack(frameInBattle);
+    constexpr int kFramesPerLeg = 4 * kFramesPerSecond;
+    if (frameInBattle % kFramesPerLeg != 1) return;
+    const int leg = frameInBattle / kFramesPerLeg;
+    const double degrees = std::fmod(leg * 137.0, 360.0);
+    const double radians = degrees * kGamePi / 180.0;
+    director->queueTouchMoved(0, centre_ + engine::Vec2(static_cast<float>(std::cos(radians)),
+                                                        static_cast<float>(std::sin(radians))) *
+                                               100.0f);
+  }
+
+ private:
+  void pressAttack(int frameInBattle) {
+    constexpr int kAttackTag = 112;
+    // Each accepted attack costs 10 of the hero's 1000 blood, and at 0 a
+    // press opens the refill panel, which pauses the battle: one press every
+    // 7 s keeps ten minutes of it going.
+    constexpr int kFramesPerPress = 7 * kFramesPerSecond;
+    engine::Director* director = engine::Director::getInstance();
+    const int phase = frameInBattle % kFramesPerPress;
+    if (phase != 2 && phase != 3) return;
+    if (!attackButton_) {
+      engine::Node* button = runner::findFrontMostByTag(director->getRunningScene(), kAttackTag);
+      if (!button) return;
+      attackButton_ = runner::worldCentreOf(*button);
+    }
+    if (phase == 2) {
+      director->queueTouchBegan(1, *attackButton_);
+    } else {
+      director->queueTouchEnded(1, *attackButton_);
+    }
+  }
+
+  static runner::RunnerOptions options(const std::string& assetDir, int map,
+                                       const std::string& storeFile) {
+    runner::RunnerOptions options;
+    options.assetDir = assetDir;
+    options.seed = 1;
+    options.storeFile = storeFile;
+    playAutomatically(options);
+    options.presets.push_back({"mapNumber", engine::SettingsValue{std::int32_t{map}}});
+    return options;
+  }
+
+  runner::HeadlessRunner runner_;
+  engine::Vec2 centre_;
+  std::optional<engine::Vec2> attackButton_;
+  double lastFrameCpuSeconds_ = 0;
+};
+
+// A folder on the RAM disk, removed with what is in it.
+class MemoryFolder {
+ public:
+  MemoryFolder() {
+    std::string pattern = "/dev/shm/whole-battle-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~MemoryFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  MemoryFolder(const MemoryFolder&) = delete;
+  MemoryFolder& operator=(const MemoryFolder&) = delete;
+  // Empty when there is no RAM disk.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The store on the temporary folder's disk, as a player's is; or, with
+// `storeInMemory`, on the RAM disk, which shows the game without the disk's
+// waits (a few figures only, without targets).
+void logicRun(const std::string& assetDir, bool storeInMemory = false) {
+  constexpr int kBattleFrames = 10 * 60 * kFramesPerSecond;
+  const Clock::time_point launched = Clock::now();
+  std::optional<MemoryFolder> memory;
+  if (storeInMemory) {
+    memory.emplace();
+    if (memory->path().empty()) return;
+  }
+  TimedRun run(assetDir, 1, memory ? memory->path() + "/settings.store" : "");
+  FrameTimes loadingCpu;
+  const FrameTimes loading = run.startBattle(&loadingCpu);
+  const double startUp = secondsSince(launched);
+  const bool listSlowFrames = std::getenv("WHOLE_BATTLE_SLOW_FRAMES") != nullptr;
+  if (listSlowFrames) {
+    for (std::size_t i = 0; i < loading.seconds.size(); ++i) {
+      if (loading.seconds[i] > kSlowFrameSeconds)
+        std::fprintf(stderr, "loading frame %zu: %.3f ms (%.3f ms of CPU)\n", i,
+                     loading.seconds[i] * 1e3, loadingCpu.seconds[i] * 1e3);
+    }
+  }
+  // Reserved now, so that the measurement's own memory does not grow with it.
+  FrameTimes battle;
+  FrameTimes battleCpu;
+  battle.seconds.reserve(kBattleFrames);
+  battleCpu.seconds.reserve(kBattleFrames);
+  double residentAtMinute1 = 0;
+  for (int i = 0; i < kBattleFrames; ++i) {
+    run.steer(i, true);
+    battle.add(run.frame());
+    battleCpu.add(run.lastFrameCpuSeconds());
+    if (listSlowFrames && battle.seconds.back() > kSlowFrameSeconds)
+      std::fprintf(stderr, "battle frame %d: %.3f ms (%.3f ms of CPU)\n", i,
+                   battle.seconds.back() * 1e3, run.lastFrameCpuSeconds() * 1e3);
+    if (i + 1 == kFramesPerSecond * 60) residentAtMinute1 = residentMiB();
+    if (listSlowFrames && (i + 1) % (kFramesPerSecond * 60) == 0)
+      std::fprintf(stderr, "minute %d: %.0f KiB resident\n", (i + 1) / (kFramesPerSecond * 60),
+                   residentMiB() * 1024);
+  }
+  const double residentAtMinute10 = residentMiB();
+  if (listSlowFrames)
+    std::fprintf(stderr, "audio calls recorded: %zu\n", run.runner().audio().calls().size());
+  const double wall = secondsSince(launched);
+  const double virtualSeconds = run.runner().timeSeconds();
+
+  if (storeInMemory) {
+    report("battle frame, mean, store on a RAM disk", battle.mean() * 1e6, "us");
+    report("battle frame, longest, store on a RAM disk", battle.max() * 1e3, "ms");
+    report("loading frame, longest, store on a RAM disk", loading.max() * 1e3, "ms");
+    report("whole run, speed against real time, store on a RAM disk", virtualSeconds / wall, "x");
+    return;
+  }
+  report("battle frame, mean", battle.mean() * 1e6, "us", 15);
+  report("battle frame, 99th percentile", battle.percentile(0.99) * 1e6, "us", 60);
+  report("battle frame, longest", battle.max() * 1e3, "ms", 1);
+  report("battle frame, CPU time, mean (without waits for the disk)", battleCpu.mean() * 1e6, "us");
+  report("battle frame, CPU time, 99th percentile", battleCpu.percentile(0.99) * 1e6, "us");
+  report("battle frame, CPU time, longest", battleCpu.max() * 1e3, "ms");
+  report("loading frame, longest (start button to battle)", loading.max() * 1e3, "ms", 4);
+  report("loading frame, longest CPU time (without waits for the disk)", loadingCpu.max() * 1e3,
+         "ms");
+  report("loading frames (start button to battle)", static_cast<double>(loading.seconds.size()),
+         "frames");
+  report("whole run, launch to 10 min of battle", wall, "s");
+  report("start-up and loading, launch to the battle's first frame", startUp * 1e3, "ms");
+  reportAtLeast("whole run, speed against real time", virtualSeconds / wall, "x", 1000);
+  report("memory growth, battle minute 1 to 10", (residentAtMinute10 - residentAtMinute1) * 1024,
+         "KiB", 1024);
+  if (auto* battleScene = runner::runningBattle())
+    report("enemies on the field at the end",
+           static_cast<double>(battleScene->enemyVect.size() + battleScene->npc16Vect.size()),
+           "enemies");
+}
+
+void picturesRun(const std::string& assetDir) {
+  TimedRun run(assetDir, 1);
+  run.startBattle();
+  // Long enough for the spawner to fill the field to its limits.
+  for (int i = 0; i < 40 * kFramesPerSecond; ++i) {
+    run.steer(i);
+    run.frame();
+  }
+
+  const TempFolder folder;
+  const auto shoot = [&](int i) {
+    const std::string file = (folder.path() / ("shot" + std::to_string(i) + ".png")).string();
+    if (!run.runner().screenshot(file).ok()) {
+      std::fprintf(stderr, "whole_battle_bench: the screenshot failed\n");
+      std::exit(1);
+    }
+  };
+  // The first picture also makes the renderer and uploads every texture.
+  const Clock::time_point firstStart = Clock::now();
+  shoot(0);
+  report("first screenshot (renderer made, textures uploaded)", secondsSince(firstStart) * 1e3,
+         "ms");
+  constexpr int kShots = 10;
+  FrameTimes shots;
+  for (int i = 1; i <= kShots; ++i) {
+    run.frame();
+    const Clock::time_point start = Clock::now();
+    shoot(i);
+    shots.add(secondsSince(start));
+  }
+  report("screenshot of the battle (draw, read, PNG, write)", shots.mean() * 1e3, "ms", 25);
+
+  auto renderer = desktop::OffscreenRenderer::create(960, 540);
+  if (!renderer) {
+    std::fprintf(stderr, "whole_battle_bench: no software renderer\n");
+    std::exit(1);
+  }
+  engine::Scene& scene = *engine::Director::getInstance()->getRunningScene();
+  renderer->render(scene);  // uploads every texture once
+  constexpr int kDraws = 120;
+  FrameTimes draws;
+  for (int i = 0; i < kDraws; ++i) {
+    run.steer(40 * kFramesPerSecond + i);
+    run.frame();
+    const Clock::time_point start = Clock::now();
+    renderer->render(scene);
+    draws.add(secondsSince(start));
+  }
+  engine::DrawList list;
+  scene.visit(list, engine::AffineTransform::identity());
+  report("full field drawn by SDL's software renderer, 960 x 540, mean", draws.mean() * 1e3, "ms",
+         8);
+  report("full field drawn by SDL's software renderer, draw calls",
+         static_cast<double>(list.commands().size()), "calls");
+}
+
+void memoryRun(const std::string& assetDir) {
+  TimedRun run(assetDir, 3);
+  auto renderer = std::shared_ptr<desktop::OffscreenRenderer>(desktop::OffscreenRenderer::create());
+  if (!renderer) {
+    std::fprintf(stderr, "whole_battle_bench: no software renderer\n");
+    std::exit(1);
+  }
+  engine::Director::getInstance()->setRenderer(renderer);
+  run.startBattle();
+  for (int i = 0; i < 60 * kFramesPerSecond; ++i) {
+    run.steer(i);
+    run.frame();
+  }
+  report("desktop battle on map 3, drawn every frame: peak resident size", peakResidentMiB(), "MiB",
+         128);
+  engine::Director::getInstance()->setRenderer(nullptr);
+}
+
+void printFigures() {
+  std::printf("[\n");
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const Figure& f = figures[i];
+    std::printf("  {\"name\": \"%s\", \"value\": %.6g, \"unit\": \"%s\", \"target\": ",
+                f.name.c_str(), f.value, f.unit.c_str());
+    if (f.target) {
+      const bool met = f.atLeast ? f.value >= *f.target : f.value < *f.target;
+      std::printf("%.6g, \"met\": %s}", *f.target, met ? "true" : "false");
+    } else {
+      std::printf("null, \"met\": null}");
+    }
+    std::printf("%s\n", i + 1 < figures.size() ? "," : "");
+  }
+  std::printf("]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: whole_battle_bench ASSET_DIR [logic|pictures|memory ...]\n");
+    return 2;
+  }
+  const std::string assetDir = argv[1];
+  std::vector<std::string> parts(argv + 2, argv + argc);
+  if (parts.empty()) parts = {"logic", "pictures", "memory"};
+  for (const std::string& part : parts) {
+    if (part == "logic") {
+      logicRun(assetDir);
+      logicRun(assetDir, true);
+    } else if (part == "pictures") {
+      picturesRun(assetDir);
+    } else if (part == "memory") {
+      memoryRun(assetDir);
+    } else {
+      std::fprintf(stderr, "whole_battle_bench: unknown part %s\n", part.c_str());
+      return 2;
+    }
+  }
+  printFigures();
+  return 0;
+}
