@@ -1,7 +1,10 @@
-// The settings store's durable flush, which the game makes after every
-// accepted attack (blood) and every coin credit (coins and mana): one integer
-// changes, then the whole file is replaced atomically and synced to disk.
-// The figures depend on the file system of the temporary folder (a RAM disk
+// The settings store's flush, which the game makes after every accepted
+// attack (blood) and every coin credit (coins and mana): one integer changes,
+// then the whole file is replaced atomically and synced to disk on the
+// store's writer thread. BM_FlushOneIntegerChanged is what the main thread
+// pays (the target: under 50 µs); BM_FlushAndWaitForTheDisk, side by side,
+// is the whole durable write, which the main thread no longer waits for.
+// The second depends on the file system of the temporary folder (a RAM disk
 // makes the sync free).
 #include <benchmark/benchmark.h>
 
@@ -22,7 +25,7 @@ SettingsStore filledStore(const TempFolder& folder, std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) {
     store.setIntegerForKey("key" + std::to_string(i), static_cast<std::int32_t>(i));
   }
-  if (!store.flush()) std::abort();
+  if (!store.flush() || !store.waitForWrites()) std::abort();
   return store;
 }
 
@@ -40,6 +43,21 @@ void BM_FlushOneIntegerChanged(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FlushOneIntegerChanged)->Arg(13)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+void BM_FlushAndWaitForTheDisk(benchmark::State& state) {
+  const TempFolder folder;
+  SettingsStore store = filledStore(folder, 13);
+  std::int32_t coins = 0;
+  for (auto _ : state) {
+    store.setIntegerForKey("key0", ++coins);
+    if (!store.flush() || !store.waitForWrites()) {
+      state.SkipWithError("flush failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FlushAndWaitForTheDisk)->Unit(benchmark::kMicrosecond);
 
 // A flush with nothing changed writes nothing: the price of a needless call.
 void BM_FlushUnchanged(benchmark::State& state) {

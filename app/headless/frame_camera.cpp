@@ -51,7 +51,7 @@ engine::Status FrameCamera::take(engine::Scene& scene, const std::string& file) 
       engine::encodePng(*frame, engine::PngCompression::kFast);
   if (!png) return fail(png.error());
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
-  if (engine::Status written = engine::writeFileAtomically(file, bytes, 0644); !written)
+  if (engine::Status written = engine::writeOutputFile(file, bytes, 0644); !written)
     return fail(written.error());
   return engine::Done{};
 }

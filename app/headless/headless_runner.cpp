@@ -21,6 +21,7 @@
 #include "app/replay/replay.h"
 #include "app/replay/replay_clocks.h"
 #include "engine/base/clock.h"
+#include "engine/base/printable_text.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/texture_cache.h"
@@ -46,6 +47,10 @@ constexpr float kJoystickReach = 100.0f;
 constexpr double kGamePi = 3.1415926;
 // Largest script read, in bytes.
 constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// Longest message about the run, before quoting.
+constexpr std::size_t kMaxMessageBytes = 400;
+// An editor may begin a text file with a UTF-8 byte-order mark.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool runnerExists = false;
 
@@ -262,8 +267,8 @@ std::string HeadlessRunner::stateJson() const {
   return buildStateJson(*this);
 }
 
-bool HeadlessRunner::writeState(const std::string& file) const {
-  return engine::writeFileAtomically(file, stateJson() + "\n", 0644).ok();
+engine::Status HeadlessRunner::writeState(const std::string& file) const {
+  return engine::writeOutputFile(file, stateJson() + "\n", 0644);
 }
 
 Outcome HeadlessRunner::runLine(std::string_view line, int lineNumber) {
@@ -325,6 +330,9 @@ Outcome HeadlessRunner::dispatch(const ScriptCommand& command, int lineNumber) {
         case ScriptCommand::TouchPhase::Up:
           director->queueTouchEnded(command.touchId, point);
           break;
+        case ScriptCommand::TouchPhase::Cancel:
+          director->queueTouchCancelled(command.touchId, point);
+          break;
       }
       return {};
     }
@@ -350,8 +358,8 @@ Outcome HeadlessRunner::dispatch(const ScriptCommand& command, int lineNumber) {
       app_->applicationWillEnterForeground();
       return {};
     case Kind::Dump:
-      if (!writeState(command.file))
-        return failure(2, lineNumber, "dump: cannot write " + command.file);
+      if (engine::Status written = writeState(command.file); !written)
+        return failure(2, lineNumber, "dump: " + written.error());
       return {};
     case Kind::Screenshot:
       return screenshot(command.file, lineNumber);
@@ -408,6 +416,13 @@ Outcome HeadlessRunner::joystick(const ScriptCommand& command, int lineNumber) {
 namespace {
 
 // The script's text, from a file or ("-") standard input.
+// One line on stderr. Messages echo what the user gave (script lines, names,
+// files): quoted, so binary bytes never reach the terminal, and cut, so a
+// 5 MB line gives a short message.
+void say(const std::string& message) {
+  std::cerr << "game --headless: " << engine::printableText(message, kMaxMessageBytes) << "\n";
+}
+
 engine::Result<std::string> readScript(const std::string& file) {
   if (file != "-") return engine::readFileToString(file, kMaxScriptBytes);
   std::string text;
@@ -425,7 +440,7 @@ engine::Result<std::string> readScript(const std::string& file) {
 int runHeadless(const std::vector<std::string>& args, const std::string& defaultAssetDir) {
   engine::Result<RunnerOptions> parsed = parseRunnerOptions(args);
   if (!parsed) {
-    std::cerr << "game --headless: " << parsed.error() << "\n";
+    say(parsed.error());
     return 2;
   }
   RunnerOptions options = std::move(parsed).value();
@@ -434,13 +449,12 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
     engine::Result<std::string> text =
         engine::readFileToString(options.replayFile, replay::kMaxReplayBytes);
     if (!text) {
-      std::cerr << "game --headless: replay " << options.replayFile << ": " << text.error() << "\n";
+      say("replay " + options.replayFile + ": " + text.error());
       return 2;
     }
     engine::Result<replay::Replay> played = replay::parseReplay(text.value());
     if (!played) {
-      std::cerr << "game --headless: replay " << options.replayFile << ": " << played.error()
-                << "\n";
+      say("replay " + options.replayFile + ": " + played.error());
       return 2;
     }
     options.replay = std::make_shared<const replay::Replay>(std::move(played).value());
@@ -453,16 +467,17 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   if (!options.scriptFile.empty()) {
     engine::Result<std::string> text = readScript(options.scriptFile);
     if (!text) {
-      std::cerr << "game --headless: script " << scriptName << ": " << text.error() << "\n";
+      say("script " + scriptName + ": " + text.error());
       return 2;
     }
-    std::istringstream lines(text.value());
+    std::string_view script = text.value();
+    if (script.starts_with(kByteOrderMark)) script.remove_prefix(kByteOrderMark.size());
+    std::istringstream lines{std::string(script)};
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
       engine::Result<std::optional<ScriptCommand>> command = parseScriptLine(line);
       if (!command) {
-        std::cerr << "game --headless: script " << scriptName << " line " << number << ": "
-                  << command.error() << "\n";
+        say("script " + scriptName + " line " + std::to_string(number) + ": " + command.error());
         return 2;
       }
       if (command.value()) commands.emplace_back(number, std::move(*command.value()));
@@ -475,8 +490,10 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   // is what a bug report needs.
   const auto end = [&runner](int status) {
     const std::string& dumpFile = runner.options().dumpFile;
-    if (status != 0 && !dumpFile.empty() && !runner.writeState(dumpFile))
-      std::cerr << "game --headless: cannot write the state to " << dumpFile << "\n";
+    if (status != 0 && !dumpFile.empty()) {
+      if (engine::Status written = runner.writeState(dumpFile); !written)
+        say("--dump: " + written.error());
+    }
     if (runner.options().summary) std::cout << describeRun(runner.stateJson()) << std::flush;
     return status;
   };
@@ -484,12 +501,12 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   // The first picture of a series is taken at launch: a folder that cannot
   // be written ends the run before it starts.
   if (const Outcome started = runner.seriesOutcome(); !started.ok()) {
-    std::cerr << "game --headless: " << started.message << "\n";
+    say(started.message);
     return end(started.status);
   }
   if (runner.replaying()) {
     if (const Outcome played = runner.playReplay(); !played.ok()) {
-      std::cerr << "game --headless: " << played.message << "\n";
+      say(played.message);
       return end(played.status);
     }
   }
@@ -497,17 +514,19 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
     if (runner.timeIsUp()) break;
     const Outcome outcome = runner.runCommand(command, number);
     if (!outcome.ok()) {
-      std::cerr << "game --headless: script " << scriptName << " " << outcome.message << "\n";
+      say("script " + scriptName + " " + outcome.message);
       return end(outcome.status);
     }
   }
   if (const Outcome finished = runner.finish(); !finished.ok()) {
-    std::cerr << "game --headless: " << finished.message << "\n";
+    say(finished.message);
     return end(finished.status);
   }
-  if (!runner.options().dumpFile.empty() && !runner.writeState(runner.options().dumpFile)) {
-    std::cerr << "game --headless: cannot write the state to " << runner.options().dumpFile << "\n";
-    return end(2);
+  if (!runner.options().dumpFile.empty()) {
+    if (engine::Status written = runner.writeState(runner.options().dumpFile); !written) {
+      say("--dump: " + written.error());
+      return end(2);
+    }
   }
   return end(0);
 }

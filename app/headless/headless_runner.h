@@ -14,6 +14,7 @@
 #include "app/headless/shot_series.h"
 #include "app/overlay/shape_overlay.h"
 #include "engine/base/ref.h"
+#include "engine/base/result.h"
 
 namespace engine {
 class Node;
@@ -125,8 +126,9 @@ class HeadlessRunner {
   std::string sceneName() const;
   /// The whole state as one JSON object (see README).
   std::string stateJson() const;
-  /// Writes stateJson() to `file`; false when it cannot be written.
-  bool writeState(const std::string& file) const;
+  /// Writes stateJson() to `file` (a device or FIFO as a stream); the error
+  /// names the file and says why it could not be written.
+  engine::Status writeState(const std::string& file) const;
 
   const RunnerOptions& options() const { return options_; }
   /// Whether the run plays against the scriptable test host (no hostFactory).

@@ -74,20 +74,23 @@ engine::Result<std::optional<ScriptCommand>> parseScriptLine(std::string_view li
     if (!command.tag) return usage(verb, "TAG (an integer)");
   } else if (verb == "touch") {
     command.kind = Kind::Touch;
-    if (argc != 4) return usage(verb, "down|move|up ID X Y");
+    if (argc != 4) return usage(verb, "down|move|up|cancel ID X Y");
     if (w[1] == "down") {
       command.phase = ScriptCommand::TouchPhase::Down;
     } else if (w[1] == "move") {
       command.phase = ScriptCommand::TouchPhase::Move;
     } else if (w[1] == "up") {
       command.phase = ScriptCommand::TouchPhase::Up;
+    } else if (w[1] == "cancel") {
+      command.phase = ScriptCommand::TouchPhase::Cancel;
     } else {
-      return usage(verb, "down|move|up ID X Y");
+      return usage(verb, "down|move|up|cancel ID X Y");
     }
     const std::optional<int> id = cli::parseNumber<int>(w[2]);
     const std::optional<float> x = parseCoordinate(w[3]);
     const std::optional<float> y = parseCoordinate(w[4]);
-    if (!id || !x || !y) return usage(verb, "down|move|up ID X Y (an integer ID, numbers X Y)");
+    if (!id || !x || !y)
+      return usage(verb, "down|move|up|cancel ID X Y (an integer ID, numbers X Y)");
     command.touchId = *id;
     command.x = *x;
     command.y = *y;

@@ -19,7 +19,7 @@ struct ScriptCommand {
     WaitForScene,  ///< wait-for-scene title|loading|battle [MAX_SECONDS]
     Tap,           ///< tap [TAG/]NAME
     TapTag,        ///< tap-tag TAG
-    Touch,         ///< touch down|move|up ID X Y
+    Touch,         ///< touch down|move|up|cancel ID X Y
     Joystick,      ///< joystick ANGLE SECONDS
     Key,           ///< key back|backspace|return
     Credit,        ///< credit AMOUNT
@@ -28,7 +28,7 @@ struct ScriptCommand {
     Dump,          ///< dump FILE
     Screenshot,    ///< screenshot FILE
   };
-  enum class TouchPhase { Down, Move, Up };
+  enum class TouchPhase { Down, Move, Up, Cancel };
 
   Kind kind = Kind::Wait;
   double seconds = 0.0;                 ///< Wait, Joystick (hold), WaitForScene (most to wait)

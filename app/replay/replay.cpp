@@ -260,6 +260,9 @@ engine::Result<ReplayFrame> parseFrame(const std::vector<std::string_view>& w, i
 engine::Result<Replay> parseReplay(std::string_view text) {
   if (text.size() > kMaxReplayBytes)
     return engine::Error{"the replay is larger than " + std::to_string(kMaxReplayBytes) + " bytes"};
+  // A replay edited in an editor that marks UTF-8 text is still a replay.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   Replay out;
   bool inHeader = true;
   bool sawSeed = false;

@@ -218,6 +218,7 @@ int runDesktopGame(const DesktopOptions& options) {
     // (audio, store, host, the application) is still there.
     director->reset();
   }
+  (void)engine::SettingsStore::waitForSharedWrites();
   host::setHostBridge(nullptr);
   host.reset();
   engine::AudioEngine::getInstance().setBackend(nullptr);

@@ -121,12 +121,12 @@ void DesktopSession::windowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A key or button released in another window never comes back to us.
-      queue(input_.releaseAll());
+      queue(input_.cancelAll());
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
       if (!background_) {
-        queue(input_.releaseAll());
+        queue(input_.cancelAll());
         background_ = true;
         if (recorder_) recorder_->note(replay::LifecycleEvent{true});
         if (application_) application_->applicationDidEnterBackground();

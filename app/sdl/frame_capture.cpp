@@ -41,7 +41,7 @@ engine::Status writeFramePng(engine::Image frame, const std::string& file) {
   const auto png = engine::encodePng(frame, engine::PngCompression::kFast);
   if (!png) return fail(png.error());
   const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
-  if (auto written = engine::writeFileAtomically(file, bytes, 0644); !written) {
+  if (auto written = engine::writeOutputFile(file, bytes, 0644); !written) {
     return fail(written.error());
   }
   return engine::Done{};

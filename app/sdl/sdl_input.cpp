@@ -42,6 +42,9 @@ InputCommands SdlInput::translate(const SDL_Event& event, const engine::RenderVi
     case SDL_KEYUP:
       key(event.key, out);
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      // The system takes over (a phone's home gesture): what was down is cancelled.
+      return cancelAll();
     case SDL_CONTROLLERAXISMOTION:
       padAxis(event.caxis, out);
       break;
@@ -69,7 +72,11 @@ void SdlInput::mouseButton(const SDL_MouseButtonEvent& event, const engine::Rend
   if (event.which == SDL_TOUCH_MOUSEID || event.button != SDL_BUTTON_LEFT) return;
   const engine::Vec2 location = mouseInDesign(event.x, event.y, view);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    if (const auto old = ids_.find(TouchSource::Mouse)) addTouch(out, Code::Ended, *old, mouseAt_);
+    // The up of the last press never came (it happened outside the window):
+    // the old touch is cancelled, not lifted, so no button takes it as a tap.
+    if (const auto old = ids_.find(TouchSource::Mouse)) {
+      addTouch(out, Code::Cancelled, *old, mouseAt_);
+    }
     if (const auto id = ids_.begin(TouchSource::Mouse)) addTouch(out, Code::Began, *id, location);
   } else if (const auto id = ids_.end(TouchSource::Mouse)) {
     addTouch(out, Code::Ended, *id, location);
@@ -95,7 +102,7 @@ void SdlInput::finger(const SDL_TouchFingerEvent& event, const engine::RenderVie
   const std::int64_t finger = event.fingerId;
   if (event.type == SDL_FINGERDOWN) {
     if (const auto old = ids_.find(TouchSource::Finger, finger)) {
-      addTouch(out, Code::Ended, *old, fingersAt_[finger]);
+      addTouch(out, Code::Cancelled, *old, fingersAt_[finger]);
     }
     if (const auto id = ids_.begin(TouchSource::Finger, finger)) {
       addTouch(out, Code::Began, *id, location);
@@ -233,24 +240,32 @@ void SdlInput::releaseButton(SDL_Keycode key, InputCommands& out) {
   taps_.erase(found);
 }
 
-InputCommands SdlInput::releaseAll() {
+InputCommands SdlInput::cancelAll() {
   InputCommands out;
-  if (const auto id = ids_.end(TouchSource::Mouse)) addTouch(out, Code::Ended, *id, mouseAt_);
+  if (const auto id = ids_.end(TouchSource::Mouse)) addTouch(out, Code::Cancelled, *id, mouseAt_);
   for (const auto& [finger, location] : fingersAt_) {
     if (const auto id = ids_.end(TouchSource::Finger, finger)) {
-      addTouch(out, Code::Ended, *id, location);
+      addTouch(out, Code::Cancelled, *id, location);
     }
   }
   fingersAt_.clear();
+  if (stickAt_) {
+    ids_.end(TouchSource::KeyboardStick);
+    addTouch(out, Code::Cancelled, 0, *stickAt_);
+    stickAt_.reset();
+  }
   stick_.releaseAll();
   // The stick keeps leaning after focus comes back, but the game must see it
-  // lifted now: the next axis event puts it down again.
+  // let go now: the next axis event puts it down again.
   padX_ = 0;
   padY_ = 0;
   padDpad_.releaseAll();
   padBackDown_ = false;
-  updateStick(out);
-  while (!taps_.empty()) releaseButton(taps_.begin()->first, out);
+  for (const auto& [key, tap] : taps_) {
+    ids_.end(TouchSource::KeyboardTap, key);
+    addTouch(out, Code::Cancelled, tap.id, tap.location);
+  }
+  taps_.clear();
   return out;
 }
 

@@ -38,6 +38,10 @@ namespace desktop {
 ///   is the Back key pressed and released, so the game decides whether to
 ///   leave, as with the phone's Back key.
 ///
+/// - What the system takes away is cancelled, not lifted: the app going to
+///   the background, a second press of the mouse or a finger whose release
+///   never came (cancelAll() for focus loss and hiding, called by the session).
+///
 /// Touch identifiers come from one TouchIdTable, so no two sources share one.
 /// Locations are window points converted by the render view, whose frame
 /// size must be the window's size in the same (window) coordinates.
@@ -52,9 +56,10 @@ class SdlInput {
 
   /// The commands that `event` makes, in order (often none).
   InputCommands translate(const SDL_Event& event, const engine::RenderView& view);
-  /// Lifts every touch that is down (the window lost focus, or the input is
-  /// about to go elsewhere): an end for each.
-  InputCommands releaseAll();
+  /// Cancels every touch that is down (the window lost focus or went out of
+  /// sight, the input went elsewhere): a cancel for each, which the game
+  /// ends as a lift but no button takes as a tap.
+  InputCommands cancelAll();
 
  private:
   struct KeyTap {
@@ -87,7 +92,7 @@ class SdlInput {
   bool padBackDown_ = false;
   std::optional<engine::Vec2> stickAt_;  // where the stick's touch is, while it is down
   std::map<SDL_Keycode, KeyTap> taps_;
-  // Last locations, for the ends that releaseAll() makes up.
+  // Last locations, for the cancels that cancelAll() makes up.
   engine::Vec2 mouseAt_;
   std::map<std::int64_t, engine::Vec2> fingersAt_;
 };

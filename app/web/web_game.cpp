@@ -54,6 +54,8 @@ bool WebGame::start() {
   engine::TextureCache::getInstance()->setLoadsOnePerFrame(true);
   engine::FileUtils::getInstance().setSearchPaths({assetDir_});
   engine::SettingsStore::setSharedPath(std::string(kStorageFolder) + "/settings.store");
+  // No threads in the page: each flush writes the file itself.
+  engine::SettingsStore::setWritesOnFlushingThread(true);
   engine::SettingsStore::setFlushObserver([](const std::string&) { saveBrowserStorage(); });
   (void)engine::seedFromTime();
   engine::AudioEngine::getInstance().setBackend(desktop::makeDesktopAudioBackend());

@@ -1,13 +1,24 @@
 #include "engine/base/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
 
 namespace engine {
+namespace {
+
+std::atomic<bool> muted{false};
+
+}  // namespace
+
+void setLogMuted(bool mute) {
+  muted.store(mute, std::memory_order_relaxed);
+}
 
 void logError(std::string_view message) {
+  if (muted.load(std::memory_order_relaxed)) return;
   std::fprintf(stderr, "engine: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 

@@ -13,4 +13,9 @@ void logError(std::string_view message);
 /// is reported once instead of flooding the terminal.
 void logErrorOnce(std::string_view key, std::string_view message);
 
+/// Silences (true) or restores (false) logError and logErrorOnce for the whole
+/// process. Default: not muted. For fuzzing, where every rejected input would
+/// otherwise write a line (a long run wrote gigabytes).
+void setLogMuted(bool muted);
+
 }  // namespace engine

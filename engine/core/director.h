@@ -105,6 +105,9 @@ class Director {
   void replaceScene(RefPtr<Scene> scene);
   /// The running scene, or null. Non-owning.
   Scene* getRunningScene() const { return runningScene_.get(); }
+  /// Whether a scene given to replaceScene waits for the next frame (the
+  /// running one is on its way out).
+  bool hasPendingScene() const { return nextScene_ != nullptr; }
 
   // --- Game loop and frame loop ---------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,7 +144,47 @@ Status createDirectories(const std::string& path) {
   return Done{};
 }
 
-Status writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
+Result<std::string> resolveSymlinks(const std::string& path) {
+  // The kernel's own limit on links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  std::string current = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) return Error{"cannot read the link " + current + ": " + describeErrno(errno)};
+    if (static_cast<std::size_t>(length) >= target.size())
+      return Error{"the link " + current + " is too long"};
+    target.resize(static_cast<std::size_t>(length));
+    current = target.starts_with('/') ? target : parentFolder(current) + "/" + target;
+  }
+  return Error{path + ": too many symbolic links"};
+}
+
+static std::string describeFileType(unsigned mode) {
+  switch (mode & S_IFMT) {
+    case S_IFCHR:
+    case S_IFBLK:
+      return "a device";
+    case S_IFIFO:
+      return "a FIFO";
+    case S_IFSOCK:
+      return "a socket";
+    case S_IFDIR:
+      return "a folder";
+    default:
+      return "not a regular file";
+  }
+}
+
+Status writeFileAtomically(const std::string& givenPath, std::string_view bytes, unsigned mode) {
+  auto resolved = resolveSymlinks(givenPath);
+  if (!resolved) return Error{resolved.error()};
+  const std::string& path = *resolved;
+  if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return Error{"cannot replace " + givenPath + ": it is " + describeFileType(info.st_mode)};
+  }
   const std::string folder = parentFolder(path);
   if (auto created = createDirectories(folder); !created) return created;
 
@@ -172,6 +213,26 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, unsi
   }
   // Makes the rename itself durable.
   return syncFolder(folder);
+}
+
+Status writeOutputFile(const std::string& path, std::string_view bytes, unsigned mode) {
+  struct stat info {};
+  // stat, not lstat: what matters is what the link ends at.
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    return writeFileAtomically(path, bytes, mode);
+  }
+  if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    return Error{"cannot write " + path + ": it is " + describeFileType(info.st_mode)};
+  }
+  // A stream cannot be replaced, only written into (a FIFO waits here for its
+  // reader, as any writer of a pipe does).
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return Error{"cannot open " + path + ": " + describeErrno(errno)};
+  if (auto written = writeAll(fd.get(), bytes); !written) {
+    return Error{"cannot write " + path + ": " + written.error()};
+  }
+  if (fd.close() != 0) return Error{"cannot write " + path + ": " + describeErrno(errno)};
+  return Done{};
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 
 #include "engine/base/log.h"
 #include "engine/platform/file_io.h"
+#include "engine/platform/file_lock.h"
+#include "engine/platform/settings_writer.h"
 
 namespace engine {
 namespace {
@@ -61,10 +63,57 @@ SettingsStore::FlushObserver& flushObserver() {
   return observer;
 }
 
+bool& writesOnFlushingThread() {
+  static bool onFlushingThread = false;
+  return onFlushingThread;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+  open();
+}
+
+void SettingsStore::open() {
+  auto resolved = resolveSymlinks(path_);
+  if (!resolved) {
+    refuseToSave("cannot follow " + path_ + ": " + resolved.error());
+    return;
+  }
+  target_ = std::move(*resolved);
+  // The lock comes before anything is read or removed: the temporary files
+  // and a damaged file beside the store may belong to another program that
+  // has it open. Without a folder yet there is nothing to guard; the first
+  // flush makes the folder and takes the lock then.
+  if (struct stat info{}; ::stat(parentFolder(target_).c_str(), &info) == 0) {
+    std::string ignored;  // a lock that cannot be made is tried again by flush()
+    if (lockForWriting(ignored)) removeStaleTemporaryFiles();
+  }
+  // Also without the lock: play goes on with the player's progress, and only
+  // the holder of the lock ever writes or moves files. A store of this
+  // process that still writes the file is waited for, so what it flushed is read.
+  SettingsWriter::waitForWritesTo(target_);
   load();
+}
+
+bool SettingsStore::lockForWriting(std::string& error) {
+  switch (FileLock::tryLock(target_ + ".lock", lock_, error)) {
+    case FileLock::Outcome::Locked:
+      return true;
+    case FileLock::Outcome::Busy:
+      refuseToSave("settings store " + path_ + " is in use by another program");
+      error = *blocked_;
+      return false;
+    case FileLock::Outcome::Failed:
+      break;
+  }
+  return false;
+}
+
+void SettingsStore::refuseToSave(const std::string& why) {
+  if (blocked_) return;
+  blocked_ = why + "; playing on without saving";
+  logError(*blocked_);
 }
 
 SettingsStore& SettingsStore::getInstance() {
@@ -80,6 +129,11 @@ void SettingsStore::setSharedPath(std::string path) {
   auto& state = shared();
   state.store.reset();
   state.path = std::move(path);
+}
+
+Status SettingsStore::waitForSharedWrites() {
+  auto& state = shared();
+  return state.store ? state.store->waitForWrites() : Status(Done{});
 }
 
 void SettingsStore::resetSharedInstance() {
@@ -109,27 +163,28 @@ std::string SettingsStore::defaultPath(std::string_view appName) {
 
 void SettingsStore::load() {
   struct stat info {};
-  removeStaleTemporaryFiles();
-  if (::stat(path_.c_str(), &info) != 0) {
+  if (::stat(target_.c_str(), &info) != 0) {
     const int error = errno;
     // No file yet (or no folder yet): an empty store, nothing to say.
     if (error == ENOENT || error == ENOTDIR) return;
-    logError("settings store " + path_ + ": cannot read: " + std::strerror(error) +
-             "; starting from defaults");
+    refuseToSave("settings store " + path_ + " cannot be read (" + std::strerror(error) +
+                 "); it is left as it is");
     return;
   }
   if (!S_ISREG(info.st_mode)) {
-    logError("settings store " + path_ + " is not a regular file; starting from defaults");
+    refuseToSave("settings store " + path_ + " is not a regular file");
     return;
   }
   if (static_cast<std::uint64_t>(info.st_size) > kMaxSettingsFileBytes) {
     setAside("larger than 1 MiB");
     return;
   }
-  auto bytes = readFileToString(path_, kMaxSettingsFileBytes);
+  auto bytes = readFileToString(target_, kMaxSettingsFileBytes);
   if (!bytes) {
-    // Unreadable is not the same as damaged: the file is left where it is.
-    logError("settings store: " + bytes.error() + "; starting from defaults");
+    // Unreadable is not the same as damaged: the file is left where it is,
+    // and never written over, or the player's progress would be gone.
+    refuseToSave("settings store " + path_ + " cannot be read (" + bytes.error() +
+                 "); it is left as it is");
     return;
   }
   auto parsed = parseSettingsStore(*bytes);
@@ -144,7 +199,7 @@ void SettingsStore::removeStaleTemporaryFiles() const {
   // A flush killed half-way leaves its temporary file "<name>.tmp.XXXXXX"
   // behind. Removing one that a live writer still uses is harmless: its rename
   // then fails and its flush reports an error, the store file is untouched.
-  const fs::path store(path_);
+  const fs::path store(target_);
   const std::string prefix = store.filename().string() + ".tmp.";
   std::error_code error;
   fs::directory_iterator entries(store.has_parent_path() ? store.parent_path() : fs::path("."),
@@ -161,10 +216,15 @@ void SettingsStore::removeStaleTemporaryFiles() const {
 }
 
 void SettingsStore::setAside(const std::string& fault) {
+  if (!lock_.held()) {
+    // Another program owns the file: it is not ours to move.
+    logError("settings store " + path_ + " is damaged (" + fault + "); starting from defaults");
+    return;
+  }
   int error = 0;
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-    const std::string target = path_ + ".damaged." + std::to_string(n);
-    error = renameWithoutReplacing(path_, target);
+    const std::string target = target_ + ".damaged." + std::to_string(n);
+    error = renameWithoutReplacing(target_, target);
     if (error == 0) {
       logError("settings store " + path_ + " is damaged (" + fault + "); kept as " + target +
                ", starting from defaults");
@@ -226,22 +286,75 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
   }
 }
 
+Status SettingsStore::failed(const std::string& why) {
+  const std::string message = "settings store " + path_ + ": flush failed: " + why;
+  if (!blocked_) logErrorOnce("settings-flush:" + path_, message);
+  return Error{message};
+}
+
 Status SettingsStore::flush() {
   if (blocked_) return Error{*blocked_};
+  // A content the writer could not write is still to be written.
+  const std::optional<std::string> lastWrite = writer_ ? writer_->takeFailure() : std::nullopt;
+  if (lastWrite) dirty_ = true;
   if (!dirty_) return Done{};
-  auto written = writeFileAtomically(path_, serializeSettingsStore(entries_));
-  if (!written) {
-    const std::string message = "settings store " + path_ + ": flush failed: " + written.error();
-    logErrorOnce("settings-flush:" + path_, message);
-    return Error{message};
+  if (!lock_.held()) {
+    Status made = createDirectories(parentFolder(target_));
+    std::string error;
+    if (made && !lockForWriting(error)) made = Error{error};
+    if (!made) return failed(made.error());
   }
+  if (writesOnFlushingThread()) {
+    if (Status written = writeFileAtomically(target_, serializeSettingsStore(entries_)); !written)
+      return failed(written.error());
+    dirty_ = false;
+    if (const FlushObserver& observer = flushObserver()) observer(path_);
+    return Done{};
+  }
+  if (!writer_) {
+    // The observer of the moment each write lands, whoever sets it later.
+    writer_ = std::make_unique<SettingsWriter>(target_, [path = path_] {
+      if (const FlushObserver& observer = flushObserver()) observer(path);
+    });
+  }
+  writer_->write(serializeSettingsStore(entries_));
   dirty_ = false;
-  if (const FlushObserver& observer = flushObserver()) observer(path_);
+  if (lastWrite) return failed(*lastWrite);
   return Done{};
+}
+
+Status SettingsStore::waitForWrites() {
+  if (!writer_) return Done{};
+  if (Status written = writer_->wait(); !written) {
+    (void)writer_->takeFailure();
+    dirty_ = true;
+    return failed(written.error());
+  }
+  return Done{};
+}
+
+SettingsStore::~SettingsStore() = default;
+
+SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
+  if (this != &other) {
+    // The writer goes first: its last write must land while the lock is held.
+    writer_ = std::move(other.writer_);
+    path_ = std::move(other.path_);
+    target_ = std::move(other.target_);
+    lock_ = std::move(other.lock_);
+    entries_ = std::move(other.entries_);
+    dirty_ = other.dirty_;
+    blocked_ = std::move(other.blocked_);
+  }
+  return *this;
 }
 
 void SettingsStore::setFlushObserver(FlushObserver observer) {
   flushObserver() = std::move(observer);
+}
+
+void SettingsStore::setWritesOnFlushingThread(bool onFlushingThread) {
+  writesOnFlushingThread() = onFlushingThread;
 }
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/base/result.h"
+#include "engine/platform/file_lock.h"
 #include "engine/platform/settings_format.h"
+#include "engine/platform/settings_writer.h"
 
 namespace engine {
 
@@ -21,13 +24,26 @@ namespace engine {
 /// inspection, and the store starts empty; one line on stderr says so. If the
 /// damaged file cannot be set aside, flush() refuses to write over it.
 ///
-/// Writing: set*() change memory only; flush() replaces the file atomically
-/// and durably (see writeFileAtomically), so a kill or power loss at any moment
-/// leaves the old or the new content on disk, never a mix. Opening removes the
-/// temporary files ("<path>.tmp.XXXXXX") that killed flushes left behind.
+/// What is not the store's own is never written: a file that exists but
+/// cannot be read (permissions), something that is not a regular file (a
+/// device, FIFO, socket, folder), or a store that another program has open
+/// (each store holds a lock, "<path>.lock", for its life). Then one line on
+/// stderr says so, the store starts from what it could read (or empty), and
+/// every flush() fails without touching the file: the game plays on without
+/// saving. A symbolic link is followed: its target is read and replaced, the
+/// link stays.
+///
+/// Writing: set*() change memory only; flush() has the file replaced
+/// atomically and durably on a writer thread (see SettingsWriter), so a kill
+/// or power loss at any moment leaves the old or the new content on disk,
+/// never a mix, and the main thread does not wait for the disk. Opening removes the
+/// temporary files ("<path>.tmp.XXXXXX") that killed flushes left behind,
+/// once it holds the lock.
 ///
 /// Keys are 1 to 128 bytes of printable ASCII; a store holds at most 4096
-/// entries. Not thread-safe: use it from the main thread.
+/// entries. Not thread-safe: use it from the main thread (its writer thread
+/// works on a copy of the content). A store's writer thread does not survive
+/// fork(): a child process opens a store of its own.
 class SettingsStore {
  public:
   /// Opens the store kept in the file at `path` (read now; the file and its
@@ -35,7 +51,10 @@ class SettingsStore {
   explicit SettingsStore(std::string path);
 
   SettingsStore(SettingsStore&&) = default;
-  SettingsStore& operator=(SettingsStore&&) = default;
+  /// Finishes this store's writes before it takes the other's place.
+  SettingsStore& operator=(SettingsStore&& other) noexcept;
+  /// Finishes the writes handed over (see flush), then lets go of the lock.
+  ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -46,6 +65,8 @@ class SettingsStore {
   /// getInstance() opens the new path. Default: defaultPath() of the
   /// program's name.
   static void setSharedPath(std::string path);
+  /// Waits for the shared store's writes, if it is open (see waitForWrites).
+  static Status waitForSharedWrites();
   /// Drops the shared store and forgets the shared path (for test isolation).
   /// Changes not flushed are lost.
   static void resetSharedInstance();
@@ -68,19 +89,33 @@ class SettingsStore {
   /// Stores a boolean under `key`; same rules as setIntegerForKey.
   void setBoolForKey(std::string_view key, bool value);
 
-  /// Writes the entries to the file if anything changed since the last
-  /// successful flush. On failure (folder cannot be created, disk full,
-  /// read-only folder, damaged file that could not be set aside) the error
-  /// names the path, the file keeps its previous content, the changes stay in
-  /// memory for a later flush, and the fault is also logged once per path.
+  /// Saves the entries if anything changed since the last flush: hands the
+  /// content to the store's writer thread, which replaces the file atomically
+  /// and durably (see SettingsWriter), and returns at once. Errors found here
+  /// (a folder that cannot be made, a store that may not be written) are
+  /// returned now; a write that fails on the writer thread (disk full,
+  /// read-only folder) is returned by the next flush() or waitForWrites(),
+  /// and the next flush() hands the content over again. The error names the path,
+  /// the file keeps its previous content, the changes stay in memory, and the
+  /// fault is logged once per path.
   Status flush();
+  /// Blocks until every flushed content is on disk. Call before the program
+  /// exits or asks its host to, and when it goes to the background (a phone
+  /// may end it there without warning). Returns the error of a failed write.
+  Status waitForWrites();
 
   /// Told the path of every file that a flush has just written (any store's),
-  /// on the flushing thread. A store kept in memory in front of slower
-  /// storage (the browser's) copies it out from here.
+  /// on the thread that wrote it (a store's writer thread, or the flushing
+  /// thread with setWritesOnFlushingThread), before waitForWrites() returns.
+  /// A store kept in memory in front of slower storage (the browser's)
+  /// copies it out from here.
   using FlushObserver = std::function<void(const std::string& path)>;
   /// Replaces the flush observer; an empty one (the default) is none.
   static void setFlushObserver(FlushObserver observer);
+  /// True: flush() writes the file itself before it returns, with no writer
+  /// thread, for a program without threads (the browser). Default false.
+  /// Set it before the first flush.
+  static void setWritesOnFlushingThread(bool onFlushingThread);
 
   /// The file this store reads and writes.
   const std::string& path() const { return path_; }
@@ -90,15 +125,28 @@ class SettingsStore {
   bool hasUnflushedChanges() const { return dirty_; }
 
  private:
+  void open();
   void load();
+  void refuseToSave(const std::string& why);
+  bool lockForWriting(std::string& error);
+  Status failed(const std::string& why);
   void removeStaleTemporaryFiles() const;
   void setAside(const std::string& fault);
   void set(std::string_view key, SettingsValue value);
 
   std::string path_;
+  // What path_ finally names once symbolic links are followed: the file that
+  // is read and replaced (the link itself stays).
+  std::string target_;
+  // Held for the store's life: one program at a time writes a store.
+  FileLock lock_;
+  // Made by the first flush; declared after the lock so that it finishes
+  // writing before the lock goes.
+  std::unique_ptr<SettingsWriter> writer_;
   SettingsEntries entries_;
   bool dirty_ = false;
-  // Set when a damaged file is still at path_: writing would destroy it.
+  // Set when writing would destroy or race something: a damaged or unreadable
+  // file still there, not a regular file, another program's store.
   std::optional<std::string> blocked_;
 };
 

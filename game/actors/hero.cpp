@@ -1,5 +1,8 @@
 #include "game/actors/hero.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/action_move.h"
@@ -33,6 +36,11 @@ constexpr HeroKindValues kHeroKinds[3] = {
 };
 constexpr std::int32_t kBaseSkillAttack = 1000;
 constexpr std::int32_t kSkillAttackGrowth = 100;
+
+std::int32_t clampedToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 const HeroKindValues* heroKindValues(int kind) {
   if (kind < 1 || kind > 3) return nullptr;
@@ -83,9 +91,13 @@ bool Hero::initWithKind(int heroKind) {
 void Hero::setHero() {
   const HeroKindValues* values = heroKindValues(kind);
   if (!values) return;
-  attack = values->baseAttack + (grade - 1) * attackGrowth;
-  skillAttack = kBaseSkillAttack + (grade - 1) * skillAttackGrowth;
-  upgradePrice = values->priceGrowth * grade + values->priceBase;
+  // A stored grade is taken as it is, however large or negative: the values
+  // are worked out in 64 bits and held at the ends of the 32-bit range rather
+  // than wrapping round (grade 2^31 - 1 would otherwise hit less than grade 1).
+  const std::int64_t g = grade;
+  attack = clampedToInt32(values->baseAttack + (g - 1) * attackGrowth);
+  skillAttack = clampedToInt32(kBaseSkillAttack + (g - 1) * skillAttackGrowth);
+  upgradePrice = clampedToInt32(values->priceGrowth * g + values->priceBase);
 }
 
 void Hero::changeHero(int heroKind) {

@@ -70,6 +70,11 @@ void GRocker::onEnter() {
   touchListener->onTouchesEnded = [this](const auto& touches, engine::Event* event) {
     onTouchesEnded(touches, event);
   };
+  // A cancelled touch (a system gesture took the finger) ends as a lift does;
+  // otherwise the joystick would stay held and the hero walk on.
+  touchListener->onTouchesCancelled = [this](const auto& touches, engine::Event* event) {
+    onTouchesEnded(touches, event);
+  };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 

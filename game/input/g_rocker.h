@@ -58,7 +58,8 @@ class GRocker : public engine::Layer {
   void onEnter() override;
   void onExit() override;
 
-  /// Touch handlers bound to `touchListener`; only identifier 0 counts.
+  /// Touch handlers bound to `touchListener`; only identifier 0 counts. A
+  /// cancelled touch goes to onTouchesEnded, as a lift.
   void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
   void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
   void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);

@@ -3,6 +3,7 @@
 #include "engine/core/director.h"
 #include "engine/core/render_view.h"
 #include "engine/core/scene.h"
+#include "engine/platform/settings_store.h"
 #include "game/shell/coin_credit.h"
 #include "game/shell/main_scene.h"
 #include "host/bridge/host_bridge.h"
@@ -30,6 +31,9 @@ bool GameApp::applicationDidFinishLaunching() {
 
 void GameApp::applicationDidEnterBackground() {
   engine::Director::getInstance()->stopAnimation();
+  // A phone may end an app in the background without a word: what the game
+  // saved must be on disk by then.
+  (void)engine::SettingsStore::waitForSharedWrites();
 }
 
 void GameApp::applicationWillEnterForeground() {

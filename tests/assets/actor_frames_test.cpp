@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,17 @@ struct HoldCase {
   std::vector<double> shares;
   std::vector<int> expected;
 };
+
+// The name a case goes by in the test list: stable from build to build.
+std::string caseName(const HoldCase& c) {
+  std::string name = std::to_string(c.frames) + "_frames";
+  for (const double share : c.shares) name += "_" + std::to_string(static_cast<int>(share * 100));
+  return name;
+}
+
+void PrintTo(const HoldCase& c, std::ostream* out) {
+  *out << caseName(c);
+}
 
 class HoldPatternTest : public testing::TestWithParam<HoldCase> {};
 
@@ -45,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HoldCase{4, {1, 1, 1.5, 1.5}, {0, 1, 2, 3}},
                     HoldCase{7, {1, 1, 1.5, 1.5}, {0, 1, 1, 2, 2, 3, 3}},
                     // Fewer frames than segments: each frame shows where its middle falls.
-                    HoldCase{2, {1, 1, 1, 1}, {1, 3}}));
+                    HoldCase{2, {1, 1, 1, 1}, {1, 3}}),
+    [](const testing::TestParamInfo<HoldCase>& param) { return caseName(param.param); });
 
 FigureSpec biped(const std::string& name, const std::string& type) {
   FigureSpec f;

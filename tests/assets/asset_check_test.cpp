@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
@@ -69,6 +70,12 @@ struct Damage {
   const char* reported;  // text the report must hold
   std::function<void(const fs::path&)> apply;
 };
+
+// Printed by name in the test list, not as the bytes of the object, which
+// hold addresses that change from build to build.
+void PrintTo(const Damage& d, std::ostream* out) {
+  *out << d.what;
+}
 
 class DamagedTree : public testing::TestWithParam<Damage> {
  protected:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ struct TrimCase {
   int sourceW, sourceH, x, y, w, h;
   int trimX, trimY, trimW, trimH, offsetX, offsetY;
 };
+
+// Printed by name in the test list, not as the bytes of the object, which
+// hold addresses that change from build to build.
+void PrintTo(const TrimCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class TrimTest : public testing::TestWithParam<TrimCase> {};
 

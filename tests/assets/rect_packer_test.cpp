@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ struct LayoutCase {
   bool allowRotation;
   double minDensity;  // placed area / page area
 };
+
+// Printed by name in the test list, not as the bytes of the object, which
+// hold addresses that change from build to build.
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class RectLayoutTest : public testing::TestWithParam<LayoutCase> {};
 

@@ -56,6 +56,7 @@ class DesktopSessionTest : public ::testing::Test {
     touches->onTouchesBegan = record("began");
     touches->onTouchesMoved = record("moved");
     touches->onTouchesEnded = record("ended");
+    touches->onTouchesCancelled = record("cancelled");
     auto keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
       released.push_back(static_cast<int>(code));
@@ -162,7 +163,7 @@ TEST_F(DesktopSessionTest, TheCloseButtonIsTheBackKeyAndASecondCloseQuits) {
   EXPECT_EQ(released, std::vector<int>{6}) << "the second close is no key";
 }
 
-TEST_F(DesktopSessionTest, MinimisingSendsTheGameToTheBackgroundAndLiftsHeldTouches) {
+TEST_F(DesktopSessionTest, MinimisingSendsTheGameToTheBackgroundAndCancelsHeldTouches) {
   session->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
   session->runFrame();
   session->handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
@@ -178,7 +179,7 @@ TEST_F(DesktopSessionTest, MinimisingSendsTheGameToTheBackgroundAndLiftsHeldTouc
   EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
   session->runFrame();
   ASSERT_EQ(heard.size(), 2u);
-  EXPECT_EQ(heard[1].what, "ended") << "the mouse held down when the window went away";
+  EXPECT_EQ(heard[1].what, "cancelled") << "the mouse held down when the window went away";
 }
 
 // A game controller that SDL makes up (no device needed), plugged into the

@@ -169,15 +169,24 @@ TEST(SdlInputTest, FingersGetSmallIdsInTheOrderTheyGoDownAndReuseReleasedOnes) {
   // A finger that is not down moves nothing.
   EXPECT_TRUE(input.translate(finger(SDL_FINGERMOTION, 5, 0.3f, 0.3f), *view).empty());
 
-  InputCommands ends = input.releaseAll();
-  std::vector<int> ended;
-  for (const InputCommand& command : ends) {
-    EXPECT_EQ(std::get<TouchInput>(command).code, Code::Ended);
-    ended.push_back(std::get<TouchInput>(command).point.id);
+  // Focus lost, or the app sent to the background: each touch is cancelled.
+  SDL_Event background{};
+  background.type = SDL_APP_WILLENTERBACKGROUND;
+  for (const bool bySystem : {false, true}) {
+    SCOPED_TRACE(bySystem ? "background" : "cancelAll");
+    InputCommands ends = bySystem ? input.translate(background, *view) : input.cancelAll();
+    std::vector<int> ended;
+    for (const InputCommand& command : ends) {
+      EXPECT_EQ(std::get<TouchInput>(command).code, Code::Cancelled);
+      ended.push_back(std::get<TouchInput>(command).point.id);
+    }
+    std::sort(ended.begin(), ended.end());
+    EXPECT_EQ(ended, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(input.cancelAll().empty());
+    input.translate(finger(SDL_FINGERDOWN, 9001, 0.1f, 0.1f), *view);
+    input.translate(finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f), *view);
+    input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), *view);
   }
-  std::sort(ended.begin(), ended.end());
-  EXPECT_EQ(ended, (std::vector<int>{0, 1, 2}));
-  EXPECT_TRUE(input.releaseAll().empty());
 }
 
 // The direction keys hold touch 0 on the joystick (centre (150, 150)), 100 points

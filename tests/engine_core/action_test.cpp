@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/actions.h"
@@ -56,6 +58,12 @@ struct TimingCase {
   std::function<RefPtr<Action>(RefPtr<CallFunc>)> build;  // the call is the marker
   std::vector<std::uint64_t> frames;                      // frames it is called on within 1 s
 };
+
+// Printed by name in the test list, not as the bytes of the object, which
+// hold addresses that change from build to build.
+void PrintTo(const TimingCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ActionTiming : public ActionTest, public ::testing::WithParamInterface<TimingCase> {};
 

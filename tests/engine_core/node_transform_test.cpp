@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/testing/engine_harness.h"
@@ -22,6 +25,12 @@ struct FrameCase {
   Vec2 childPosition;  // in the parent's local frame
   Vec2 childWorld;     // where that point lands in the world
 };
+
+// Printed by name in the test list, not as the bytes of the object, which
+// hold addresses that change from build to build.
+void PrintTo(const FrameCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class NodeFrames : public ::testing::TestWithParam<FrameCase> {
  protected:

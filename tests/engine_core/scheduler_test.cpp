@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ struct Cadence {
   int callsInOneSecond;
 };
 
+// The name a case goes by in the test list: stable from build to build.
+std::string caseName(const Cadence& c) {
+  return "every_" + std::to_string(static_cast<int>(c.interval * 1000 + 0.5f)) + "_ms";
+}
+
+void PrintTo(const Cadence& c, std::ostream* out) {
+  *out << caseName(c);
+}
+
 class SchedulerCadence : public SchedulerTest, public ::testing::WithParamInterface<Cadence> {};
 
 TEST_P(SchedulerCadence, CallsPerSecondAtSixtyFramesAndDtNeverBelowTheInterval) {
@@ -53,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Intervals, SchedulerCadence,
                                            Cadence{0.03f, 33},  // 5 calls per 9 frames
                                            Cadence{0.02f,
                                                    50},  // the joystick's knob: 5 per 6 frames
-                                           Cadence{1.0f, 1}));
+                                           Cadence{1.0f, 1}),
+                         [](const auto& param) { return caseName(param.param); });
 
 TEST_F(SchedulerTest, ThirtyMillisecondTickAveragesThirtyThreeAndAThirdPerSecond) {
   int calls = 0;

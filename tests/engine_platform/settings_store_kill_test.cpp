@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -21,61 +22,83 @@ namespace fs = std::filesystem;
 
 constexpr int kKeys = 100;
 
-engine::SettingsEntries entriesAll(std::int32_t value) {
-  engine::SettingsEntries entries;
-  for (int i = 0; i < kKeys; ++i) entries.emplace("key" + std::to_string(i), value);
-  return entries;
+// What the child reports on its pipe, 5 bytes at a time (a pipe write that
+// small is never split): 'F' and a round handed to flush, or 'W' and a round
+// known written.
+void report(int pipe, char what, std::int32_t round) {
+  char bytes[5] = {what};
+  std::memcpy(bytes + 1, &round, sizeof round);
+  if (::write(pipe, bytes, sizeof bytes) != sizeof bytes) std::_Exit(4);
 }
 
-// Flushes the two contents in turn, as fast as it can, until killed; writes
-// one byte to `progress` after each flush that completed.
+// Flushes round after round (every key holds the round's number) as fast as
+// it can until killed. Every third round it also waits for the writer, so
+// the kill lands sometimes on a flush the main thread has long left, and
+// sometimes while the main thread waits.
 [[noreturn]] void flushForever(const std::string& path, int progress) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   engine::SettingsStore store(path);
-  for (long round = 0; round < 10'000'000; ++round) {
-    const std::int32_t value = round % 2 == 0 ? 2 : 1;
-    for (int i = 0; i < kKeys; ++i) store.setIntegerForKey("key" + std::to_string(i), value);
+  // On from the round the last child left in the file.
+  const std::int32_t first = store.getIntegerForKey("key0") + 1;
+  for (std::int32_t round = first; round < first + 10'000'000; ++round) {
+    for (int i = 0; i < kKeys; ++i) store.setIntegerForKey("key" + std::to_string(i), round);
+    report(progress, 'F', round);
     if (!store.flush()) std::_Exit(3);
-    const char done = 1;
-    if (::write(progress, &done, 1) != 1) std::_Exit(4);
+    if (round % 3 == 0) {
+      if (!store.waitForWrites()) std::_Exit(3);
+      report(progress, 'W', round);
+    }
   }
   std::_Exit(0);
 }
 
-// Blocks until the child has reported `count` completed flushes.
-bool waitForFlushes(int progress, int count) {
-  for (int seen = 0; seen < count;) {
-    char done = 0;
-    const ssize_t got = ::read(progress, &done, 1);
-    if (got == 1) ++seen;
-    if (got == 0) return false;  // the child is gone
+// Reads reports until `written` rounds are known written (or, with -1, until
+// the child is gone); returns false when the child went first.
+bool readReports(int progress, int written, std::int32_t& lastFlushed, std::int32_t& lastWritten) {
+  for (int seen = 0; written < 0 || seen < written;) {
+    char bytes[5];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+      const ssize_t n = ::read(progress, bytes + got, sizeof bytes - got);
+      if (n <= 0) return false;
+      got += static_cast<std::size_t>(n);
+    }
+    std::int32_t round = 0;
+    std::memcpy(&round, bytes + 1, sizeof round);
+    if (bytes[0] == 'F') lastFlushed = round;
+    if (bytes[0] == 'W') {
+      lastWritten = round;
+      ++seen;
+    }
   }
   return true;
 }
 
-// A kill can land anywhere in a flush: writing the temporary file, syncing,
-// renaming. Whatever the moment, the store file must be one whole content.
-TEST(SettingsStoreKill, AKilledFlushLeavesTheOldOrTheNewContentWhole) {
+// A kill can land anywhere in a write: the temporary file, the sync, the
+// rename. Whatever the moment, the store file must be one whole content that
+// was flushed, and never older than the last write known to have completed.
+TEST(SettingsStoreKill, AKilledWriterLeavesAWholeFlushedContentNoOlderThanTheLastWrite) {
   TempFolder folder;
   const std::string path = folder.file("settings.store");
-  const auto ones = entriesAll(1);
-  const auto twos = entriesAll(2);
   {
     engine::SettingsStore first(path);
-    for (const auto& [key, value] : ones)
-      first.setIntegerForKey(key, std::get<std::int32_t>(value));
+    for (int i = 0; i < kKeys; ++i) first.setIntegerForKey("key" + std::to_string(i), 1);
     ASSERT_TRUE(first.flush());
   }
 
-  // The kill lands after a random number of whole flushes (so the file does
-  // change, however slow the machine) plus a random moment of the next one.
+  // The kill lands after a random number of completed writes (so the file
+  // does change, however slow the machine) plus a random moment after.
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> flushesFirst(0, 2);
+  std::uniform_int_distribution<int> writesFirst(0, 2);
   std::uniform_int_distribution<int> delayMicroseconds(0, 1500);
-  int seenOnes = 0;
-  int seenTwos = 0;
+  int killsAfterTheLastKnownWrite = 0;
   constexpr int kKills = 250;
   for (int kill = 0; kill < kKills; ++kill) {
+    // The round the file holds is where this child starts from.
+    const auto before = engine::parseSettingsStore(readFile(path));
+    ASSERT_TRUE(before);
+    std::int32_t lastWritten = std::get<std::int32_t>(before->at("key0"));
+    std::int32_t lastFlushed = lastWritten;
     int progress[2];
     ASSERT_EQ(::pipe(progress), 0);
     const pid_t child = ::fork();
@@ -85,28 +108,31 @@ TEST(SettingsStoreKill, AKilledFlushLeavesTheOldOrTheNewContentWhole) {
       flushForever(path, progress[1]);
     }
     ::close(progress[1]);
-    const bool running = waitForFlushes(progress[0], flushesFirst(random));
+    const bool running = readReports(progress[0], writesFirst(random), lastFlushed, lastWritten);
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(child, SIGKILL);
-    ::close(progress[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     // Killed, not finished on its own (which would mean a failed flush).
     ASSERT_TRUE(running && WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    // What it said before it died.
+    readReports(progress[0], -1, lastFlushed, lastWritten);
+    ::close(progress[0]);
 
     auto parsed = engine::parseSettingsStore(readFile(path));
     ASSERT_TRUE(parsed) << "after kill " << kill << ": " << parsed.error();
-    if (*parsed == ones) {
-      ++seenOnes;
-    } else if (*parsed == twos) {
-      ++seenTwos;
-    } else {
-      FAIL() << "after kill " << kill << ": a mix of the two contents";
+    ASSERT_EQ(parsed->size(), static_cast<std::size_t>(kKeys));
+    const std::int32_t round = std::get<std::int32_t>(parsed->begin()->second);
+    for (const auto& [key, value] : *parsed) {
+      ASSERT_EQ(std::get<std::int32_t>(value), round) << "after kill " << kill << ": a mix";
     }
+    EXPECT_GE(round, lastWritten) << "after kill " << kill << ": older than a completed write";
+    EXPECT_LE(round, lastFlushed) << "after kill " << kill << ": a round never flushed";
+    if (round > lastWritten) ++killsAfterTheLastKnownWrite;
   }
-  // Both contents seen: the kills did land while flushes were going on.
-  EXPECT_GT(seenOnes, 0);
-  EXPECT_GT(seenTwos, 0);
+  // Some kills did land while a write was under way or done but not yet
+  // known: the file held a newer round than the last wait saw.
+  EXPECT_GT(killsAfterTheLastKnownWrite, 0);
   for (const auto& entry : fs::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().string().find(".damaged"), std::string::npos) << entry.path();
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/settings_format.h"
 #include "tests/engine_platform/settings_test_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,21 +26,34 @@ std::size_t lineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// The files in `folder` besides the store's lock file, which stays for good.
+std::ptrdiff_t filesBesideTheLock(const fs::path& folder) {
+  return std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                       [](const auto& entry) { return entry.path().extension() != ".lock"; });
+}
+
 // Runs in a child process (a death test) so that the limit does not reach the
 // test program: a file-size limit fails the write as a full disk would, and
 // unlike file permissions it holds for root too. The limit also stops the
 // child's stderr (a file), so the verdict is the exit code: 0 when the flush
 // failed with an error naming the store and the fault.
-[[noreturn]] void flushUnderAFileSizeLimit(SettingsStore& store) {
+[[noreturn]] void flushUnderAFileSizeLimit(const std::string& path) {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{64, 64};
   ::setrlimit(RLIMIT_FSIZE, &limit);
+  SettingsStore store(path);
   for (int i = 0; i < 100; ++i) store.setIntegerForKey("grade" + std::to_string(i), i);
-  const auto flushed = store.flush();
-  if (flushed) std::_Exit(1);
-  if (flushed.error().find(store.path() + ": flush failed") == std::string::npos) std::_Exit(2);
-  if (flushed.error().find("File too large") == std::string::npos) std::_Exit(3);
-  std::_Exit(0);
+  // The write itself happens on the writer thread: its failure comes with
+  // the wait, and the changes stay for the next flush.
+  if (!store.flush()) std::_Exit(4);
+  const auto written = store.waitForWrites();
+  if (written) std::_Exit(1);
+  if (written.error().find(store.path() + ": flush failed") == std::string::npos) std::_Exit(2);
+  if (written.error().find("File too large") == std::string::npos) std::_Exit(3);
+  if (!store.hasUnflushedChanges()) std::_Exit(5);
+  // The next flush hands the content over again, and it fails again.
+  if (!store.flush()) std::_Exit(6);
+  std::_Exit(store.waitForWrites() ? 7 : 0);
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -108,7 +122,7 @@ TEST_F(SettingsStoreTest, MissingFileIsAnEmptyStoreAndFlushCreatesItsFolders) {
   ASSERT_TRUE(flushed) << flushed.error();
   EXPECT_EQ(SettingsStore(deep).getIntegerForKey("mapNumber"), 2);
   // Only the store itself is left in its folder: no temporary file.
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(deep).parent_path()), {}), 1);
+  EXPECT_EQ(filesBesideTheLock(fs::path(deep).parent_path()), 1);
 }
 
 TEST_F(SettingsStoreTest, OpeningRemovesTemporaryFilesOfKilledFlushes) {
@@ -188,23 +202,25 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     // An earlier damaged copy must never be overwritten.
     writeFile(file + ".damaged.1", "an earlier copy");
 
-    testing::internal::CaptureStderr();
-    SettingsStore store(file);
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lineCount(message), 1u) << message;
-    EXPECT_NE(message.find(file), std::string::npos) << message;
-    EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+    {
+      testing::internal::CaptureStderr();
+      SettingsStore store(file);
+      const std::string message = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(lineCount(message), 1u) << message;
+      EXPECT_NE(message.find(file), std::string::npos) << message;
+      EXPECT_NE(message.find("damaged"), std::string::npos) << message;
 
-    EXPECT_TRUE(store.entries().empty());
-    EXPECT_EQ(store.getIntegerForKey("currentBlood", 1000), 1000);
-    EXPECT_FALSE(store.getBoolForKey("areHeroUnlock2", false));
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(readFile(file + ".damaged.1"), "an earlier copy");
-    EXPECT_EQ(readFile(file + ".damaged.2"), c.bytes);
+      EXPECT_TRUE(store.entries().empty());
+      EXPECT_EQ(store.getIntegerForKey("currentBlood", 1000), 1000);
+      EXPECT_FALSE(store.getBoolForKey("areHeroUnlock2", false));
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_EQ(readFile(file + ".damaged.1"), "an earlier copy");
+      EXPECT_EQ(readFile(file + ".damaged.2"), c.bytes);
 
-    // The store goes on normally, and the copies stay as they are.
-    store.setIntegerForKey("currentBlood", 990);
-    ASSERT_TRUE(store.flush());
+      // The store goes on normally, and the copies stay as they are.
+      store.setIntegerForKey("currentBlood", 990);
+      ASSERT_TRUE(store.flush());
+    }
     testing::internal::CaptureStderr();
     EXPECT_EQ(SettingsStore(file).getIntegerForKey("currentBlood"), 990);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -249,41 +265,57 @@ TEST_F(SettingsStoreTest, FlushIntoAFolderThatIsAFileFails) {
 }
 
 // The browser copies the file out to its lasting storage from the observer:
-// it must hear of each write, only of writes, and find the new content there.
+// it must hear of each write, only of writes, and find the new content there,
+// whether the writer thread writes (the default) or flush() itself does (the
+// browser, which has no threads).
 TEST_F(SettingsStoreTest, TheFlushObserverHearsOfEachWriteWithTheFileInPlace) {
-  std::vector<std::string> told;
-  std::vector<std::int32_t> onDisk;
-  SettingsStore::setFlushObserver([&](const std::string& written) {
-    told.push_back(written);
-    onDisk.push_back(SettingsStore(written).getIntegerForKey("coinsNumber", -1));
-  });
-  SettingsStore store(path);
-  store.setIntegerForKey("coinsNumber", 250);
-  ASSERT_TRUE(store.flush());
-  ASSERT_TRUE(store.flush());  // nothing changed: nothing written
+  for (const bool onFlushingThread : {false, true}) {
+    SCOPED_TRACE(onFlushingThread ? "written by flush" : "written by the writer thread");
+    const std::string file = folder.file(std::string(onFlushingThread ? "a" : "b") + ".store");
+    SettingsStore::setWritesOnFlushingThread(onFlushingThread);
+    std::vector<std::string> told;
+    std::vector<std::int32_t> onDisk;
+    SettingsStore::setFlushObserver([&](const std::string& written) {
+      told.push_back(written);
+      const auto parsed = engine::parseSettingsStore(readFile(written));
+      onDisk.push_back(parsed && parsed->count("coinsNumber") != 0
+                           ? std::get<std::int32_t>(parsed->at("coinsNumber"))
+                           : -1);
+    });
+    {
+      SettingsStore store(file);
+      store.setIntegerForKey("coinsNumber", 250);
+      ASSERT_TRUE(store.flush());
+      ASSERT_TRUE(store.flush());  // nothing changed: nothing written
+      ASSERT_TRUE(store.waitForWrites());
 
-  SettingsStore failing(folder.file("plain/settings.store"));
-  writeFile(folder.file("plain"), "a regular file where the folder should be");
-  failing.setIntegerForKey("coinsNumber", 9);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(failing.flush());
-  testing::internal::GetCapturedStderr();
-  SettingsStore::setFlushObserver(nullptr);
-
-  EXPECT_EQ(told, std::vector<std::string>{path});
-  EXPECT_EQ(onDisk, std::vector<std::int32_t>{250});
+      SettingsStore failing(folder.file("plain/settings.store"));
+      writeFile(folder.file("plain"), "a regular file where the folder should be");
+      failing.setIntegerForKey("coinsNumber", 9);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(failing.flush());
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(told, std::vector<std::string>{file});
+      EXPECT_EQ(onDisk, std::vector<std::int32_t>{250});
+    }
+    SettingsStore::setFlushObserver(nullptr);
+    SettingsStore::setWritesOnFlushingThread(false);
+  }
 }
 
 TEST_F(SettingsStoreTest, FlushOnAFullDiskKeepsTheOldFile) {
-  SettingsStore store(path);
-  store.setIntegerForKey("coinsNumber", 500);
-  ASSERT_TRUE(store.flush());
+  {
+    SettingsStore store(path);
+    store.setIntegerForKey("coinsNumber", 500);
+    ASSERT_TRUE(store.flush());
+  }
   const std::string before = readFile(path);
 
-  EXPECT_EXIT(flushUnderAFileSizeLimit(store), ::testing::ExitedWithCode(0), "");
+  // A store's writer thread does not survive a fork: the child opens its own.
+  EXPECT_EXIT(flushUnderAFileSizeLimit(path), ::testing::ExitedWithCode(0), "");
 
   EXPECT_EQ(readFile(path), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1)
+  EXPECT_EQ(filesBesideTheLock(fs::path(path).parent_path()), 1)
       << "the temporary file was left behind";
 }
 

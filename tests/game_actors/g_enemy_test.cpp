@@ -200,8 +200,13 @@ TEST_F(GEnemyTest, ASurvivingHitRecoilsThenWalksAwayFaster) {
 
   battle.harness.runSeconds(0.2 - 1.0 / 60);
   EXPECT_EQ(enemy.getPosition(), engine::Vec2(1000.0f, 800.0f));
-  // Knocked 100 points away from the hero between 0.2 s and 0.4 s.
-  battle.harness.runSeconds(0.2);
+  // Knocked 100 points away from the hero between 0.2 s and 0.4 s, its bar
+  // with it all the way (the walk after the recoil would hide a bar that
+  // stayed behind by putting it back).
+  battle.harness.runSeconds(0.1);
+  EXPECT_NEAR(enemy.getPositionX(), 1050.0f, 1e-3f);
+  expectBarAbove(enemy);
+  battle.harness.runSeconds(0.1);
   EXPECT_NEAR(enemy.getPositionX(), 1100.0f, 1e-3f);
   expectBarAbove(enemy);
   EXPECT_EQ(enemy.getState(), WALK);

@@ -96,16 +96,29 @@ TEST_F(GRockerTest, DragIsClampedOntoTheCircleAndGivesTheGameAngles) {
   EXPECT_TRUE(rocker->isActive);
 }
 
-TEST_F(GRockerTest, ReleaseAnywhereReturnsToIdle) {
-  harness.touchDown(0, {200.0f, 200.0f});
-  harness.touchMove(0, {900.0f, 500.0f});
-  harness.touchUp(0, {900.0f, 500.0f});
-  EXPECT_FALSE(rocker->isActive);
-  EXPECT_EQ(rocker->currentPoint, kCenter);
-  EXPECT_EQ(rocker->getDirection(), engine::Vec2::ZERO);
-  EXPECT_EQ(rocker->getVelocity(), 0.0f);
-  EXPECT_EQ(rocker->getDir(), 0.0f);
-  EXPECT_TRUE(looksIdle());
+// A touch the system cancels (a system gesture took the finger) ends as a
+// lift does, or the hero would walk on until the next touch.
+TEST_F(GRockerTest, ALiftOrACancelAnywhereReturnsToIdle) {
+  const struct {
+    const char* name;
+    void (engine::testing::EngineHarness::*end)(int, const engine::Vec2&);
+  } ends[] = {
+      {"lifted", &engine::testing::EngineHarness::touchUp},
+      {"cancelled", &engine::testing::EngineHarness::touchCancel},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.name);
+    harness.touchDown(0, {200.0f, 200.0f});
+    harness.touchMove(0, {900.0f, 500.0f});
+    ASSERT_TRUE(looksHeld());
+    (harness.*e.end)(0, {900.0f, 500.0f});
+    EXPECT_FALSE(rocker->isActive);
+    EXPECT_EQ(rocker->currentPoint, kCenter);
+    EXPECT_EQ(rocker->getDirection(), engine::Vec2::ZERO);
+    EXPECT_EQ(rocker->getVelocity(), 0.0f);
+    EXPECT_EQ(rocker->getDir(), 0.0f);
+    EXPECT_TRUE(looksIdle());
+  }
 }
 
 TEST_F(GRockerTest, KnobFollowsOnItsTimer) {

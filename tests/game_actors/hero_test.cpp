@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "actor_test_support.h"
 #include "engine/core/action_move.h"
 #include "engine/platform/recording_audio_backend.h"
@@ -15,6 +18,8 @@ using actors_test::TestBattle;
 
 TEST(HeroValuesTest, ByKindAndGrade) {
   TestBattle battle{false};
+  constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr int kMin = std::numeric_limits<std::int32_t>::min();
   struct Case {
     int kind;
     int grade;
@@ -23,9 +28,21 @@ TEST(HeroValuesTest, ByKindAndGrade) {
     int upgradePrice;
   };
   const Case cases[] = {
-      {1, 1, 100, 1000, 200}, {1, 5, 180, 1400, 360},  {1, 10, 280, 1900, 560},
-      {2, 1, 100, 1000, 200}, {2, 10, 280, 1900, 740}, {3, 1, 300, 1000, 200},
-      {3, 3, 420, 1200, 360}, {3, 10, 840, 1900, 920},
+      {1, 1, 100, 1000, 200},
+      {1, 5, 180, 1400, 360},
+      {1, 10, 280, 1900, 560},
+      {2, 1, 100, 1000, 200},
+      {2, 10, 280, 1900, 740},
+      {3, 1, 300, 1000, 200},
+      {3, 3, 420, 1200, 360},
+      {3, 10, 840, 1900, 920},
+      // Stored grades are used as they are: a missing key (0), a negative
+      // one, and ones whose values leave the 32-bit range, held at its ends.
+      {1, 0, 80, 900, 160},
+      {1, -5, -20, 400, -40},
+      {3, 21'474'838, 1'288'490'520, kMax, 1'717'987'160},
+      {1, kMax, kMax, kMax, kMax},
+      {2, kMin, kMin, kMin, kMin},
   };
   for (const auto& c : cases) {
     auto hero = Hero::create(c.kind);

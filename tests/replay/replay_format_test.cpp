@@ -61,6 +61,13 @@ TEST(ReplayFormat, ReadsEveryLineAndWritesTheSameText) {
   EXPECT_EQ(formatReplay(*read), kReplay);
 }
 
+TEST(ReplayFormat, AByteOrderMarkBeforeTheFirstLineIsAccepted) {
+  const auto read = parseReplay("\xEF\xBB\xBF" + kReplay);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->seed, -42);
+  EXPECT_EQ(formatReplay(*read), kReplay);
+}
+
 // `line` of kReplay (1-based) replaced by `text` ("" drops it).
 std::string withLine(int line, const std::string& text) {
   std::string out;

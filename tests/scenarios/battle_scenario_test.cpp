@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/headless/scene_query.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
 #include "engine/graphics/tmx_tiled_map.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/menu.h"
@@ -307,6 +309,29 @@ TEST(BattleScenario, TheBackKeyWorksInABattleWithoutAField) {
   game.run({"key back", "wait 0.0167"});
   const std::vector<std::string> calls = fieldOfEach(game.state()["hostCalls"], "op");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "exitGame2"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The progress record dies with the battle scene without saving: only the
+// writers that the rules name put values into the store.
+TEST(BattleScenario, DestroyingTheBattleSceneSavesNothing) {
+  Scenario game;
+  game.run({"tap Button_2", "wait-for-scene battle", "wait 0.5"});
+  ASSERT_EQ(HelloWorld::single->player.coinsNumber, 500);
+  engine::SettingsStore& store = engine::SettingsStore::getInstance();
+  store.setIntegerForKey("coinsNumber", 4321);
+  store.setIntegerForKey("currentBlood", 7);
+  ASSERT_TRUE(store.flush());
+
+  engine::Director::getInstance()->replaceScene(engine::Scene::create());
+  game.frames(2);
+  ASSERT_EQ(game.runner().sceneName(), "");
+  EXPECT_EQ(store.getIntegerForKey("coinsNumber"), 4321);
+  EXPECT_EQ(store.getIntegerForKey("currentBlood"), 7);
+  EXPECT_FALSE(store.hasUnflushedChanges());
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 // when the count outgrows the stored range.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "app/headless/scene_query.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/battle/hello_world.h"
 #include "game/shell/g_load.h"
+#include "host/bridge/host_bridge.h"
 #include "tests/scenarios/scenario.h"
 
 namespace {
@@ -88,6 +93,41 @@ TEST(CreditScenario, ACountBeyondTheStoredRangeIsStoredClamped) {
   Scenario title(withStore({{"coinsNumber", kInt32Max - 1}}));
   title.run({"credit 5", "wait 0.0167"});
   EXPECT_EQ(storedCoins(title.state()), kInt32Max);
+}
+
+// Many host threads crediting at once while the battle runs: every credit is
+// carried onto the main thread and counted once. Run under TSan too (label
+// "thread"), where an unguarded hand-over shows as a race.
+TEST(CreditScenario, CreditsFromEightThreadsDuringABattleAllArrive) {
+  Scenario game;
+  enterBattle(game);
+  // The hero walks while the credits come, so the battle really runs.
+  game.run({"touch down 0 150 150", "touch move 0 250 150"});
+  constexpr int kThreads = 8;
+  constexpr int kCreditsEach = 10'000;
+  std::atomic<int> finished{0};
+  std::vector<std::thread> hosts;
+  const std::shared_ptr<host::HostBridge> bridge = host::hostBridge();
+  for (int t = 0; t < kThreads; ++t) {
+    hosts.emplace_back([&] {
+      for (int i = 0; i < kCreditsEach; ++i) bridge->getPoint(1);
+      finished.fetch_add(1);
+    });
+  }
+  std::uint64_t frames = 0;
+  while (finished.load() < kThreads) {
+    game.frames(1);
+    ++frames;
+  }
+  for (std::thread& host : hosts) host.join();
+  game.frames(1);  // what the last ones queued
+
+  const rapidjson::Document state = game.state();
+  EXPECT_EQ(state["battle"]["player"]["coinsNumber"].GetInt64(), 500 + kThreads * kCreditsEach);
+  EXPECT_STREQ(state["battle"]["coinsLabel"].GetString(), "80500");
+  EXPECT_EQ(storedCoins(state), 80'500);
+  EXPECT_GT(state["battle"]["hero"]["x"].GetDouble(), 480.0) << "the battle ran meanwhile";
+  EXPECT_GT(frames, 0u);
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "app/headless/scene_query.h"
+#include "engine/graphics/animation.h"
+#include "engine/graphics/animation_cache.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
+#include "engine/platform/file_utils.h"
 #include "game/shell/g_load.h"
 #include "tests/scenarios/scenario.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -111,6 +115,36 @@ TEST(LoadingScenario, OneLoadPerTickAndTheBattleOnTheThirteenth) {
   // The 13th tick opens the battle, which runs from the frame after it.
   EXPECT_EQ(run.framesToBattle(), 13u * kTickFrames + 1);
   EXPECT_NEAR(run.game.runner().timeSeconds() - run.enteredSeconds, 3.9, 0.02);
+}
+
+// A bad atlas completes its entry like a good one: the loading screen would
+// otherwise wait for it for ever.
+TEST(LoadingScenario, AnAtlasThatCannotBeReadStillCountsAndTheBattleOpens) {
+  TempFolder damaged;
+  damaged.write("npc/npc3.pvr.ccz", "not a texture archive");
+  LoadingRun run(2);
+  // Searched first: the damaged archive hides the good one.
+  engine::FileUtils::getInstance().setSearchPaths({damaged.path().string(), GAME_ASSET_DIR});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run.framesToBattle(), 13u * kTickFrames + 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.game.state()["loading"]["loadedCount"].GetInt(), 12);
+  EXPECT_EQ(run.game.runner().sceneName(), "battle");
+}
+
+// What the scene before it cached and nothing holds any longer goes when the
+// loading screen is made: textures, their frames and every animation.
+TEST(LoadingScenario, TheLoadingScreenPurgesWhatNothingHolds) {
+  Scenario game;
+  game.run({"wait 0.1"});
+  const std::string leftOver = "npc/npc9.pvr.ccz";  // no atlas of map 1
+  ASSERT_TRUE(engine::TextureCache::getInstance()->addImage(leftOver));
+  engine::AnimationCache::getInstance()->addAnimation(engine::Animation::create(), "left over");
+  ASSERT_NE(engine::TextureCache::getInstance()->getTextureForKey(leftOver), nullptr);
+
+  game.run({"tap Button_2", "wait-for-scene loading 1"});
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(leftOver), nullptr);
+  EXPECT_EQ(engine::AnimationCache::getInstance()->getAnimation("left over"), nullptr);
 }
 
 TEST(LoadingScenario, AnUnknownMapOpensTheBattleOnTheFirstTick) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -100,6 +101,48 @@ TEST_F(HeadlessProgram, AFailingLineStillLeavesTheDump) {
   const rapidjson::Document end = dump("end.json");
   EXPECT_STREQ(end["scene"].GetString(), "title");
   EXPECT_EQ(end["frame"].GetUint64(), 60u);
+}
+
+TEST_F(HeadlessProgram, MessagesQuoteBinaryBytesAndStayShort) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* says;  // a part of the one line on stderr
+  };
+  writeText(folder.file("plain"), "a file where a folder should be");
+  const Case cases[] = {
+      {"binary", "wait 1\n\x1b]0;pwned\x07\x01\xff\n",
+       "unknown command '\\x1b]0;pwned\\x07\\x01\\xff'"},
+      {"5 MB line", std::string(5'000'000, 'z') + "\n", "bytes left out"},
+      {"dump that cannot be written", "dump " + folder.file("plain/end.json") + "\n",
+       "plain is not a folder"},
+      {"picture that cannot be written", "screenshot " + folder.path().string() + "\n",
+       "it is a folder"},
+  };
+  // A damaged replay's message too.
+  writeText(folder.file("bad.replay"), "pocket-brawl replay 1\n\x1b[2J\x07 begin\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(c.script), 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.says), std::string::npos) << said.substr(0, 500);
+    EXPECT_LT(said.size(), 600u);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(0, 500);
+    for (const char byte : said) {
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7f)) << static_cast<int>(byte);
+    }
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runner::runHeadless({"--replay", folder.file("bad.replay")}, GAME_ASSET_DIR), 2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("\\x1b[2J\\x07"), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+}
+
+TEST_F(HeadlessProgram, AScriptMayBeginWithAByteOrderMark) {
+  EXPECT_EQ(run("\xEF\xBB\xBFwait 1\n", {"--dump", folder.file("end.json")}), 0);
+  EXPECT_EQ(dump("end.json")["frame"].GetUint64(), 60u);
 }
 
 TEST(Repeatability, TheSameSeedStoreAndScriptGiveTheSameState) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -51,6 +52,16 @@ struct Options {
   std::string stamp;
   unsigned jobs = 0;
 };
+
+// Without --jobs the generator uses as many threads as the build may run
+// jobs (CMAKE_BUILD_PARALLEL_LEVEL, which `cmake --build` also follows), else
+// every core: a build told to use 4 jobs on a shared machine keeps to 4.
+unsigned defaultJobs() {
+  if (const char* level = std::getenv("CMAKE_BUILD_PARALLEL_LEVEL")) {
+    if (const int jobs = std::atoi(level); jobs > 0) return static_cast<unsigned>(jobs);
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 bool parseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -366,7 +377,7 @@ int generate(int argc, char** argv) {
     run.say("layouts: " + std::to_string(count) + " copied");
   });
 
-  const unsigned threads = o.jobs ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = o.jobs ? o.jobs : defaultJobs();
   runJobs(jobs, threads);
   if (run.failed()) return 1;
 
