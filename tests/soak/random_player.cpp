@@ -53,6 +53,9 @@ void RandomPlayer::line(const std::string& text) {
 void RandomPlayer::step() {
   if (backgroundFrames_ > 0) {
     if (--backgroundFrames_ == 0) line("foreground");
+  } else if (settings_.automaticPlayer) {
+    // The runner's automatic player presses start, walks, attacks and
+    // collects on its own.
   } else if (HelloWorld* battle = runner::runningBattle()) {
     play(*battle);
   } else if (runner_.sceneName() == "title" && chance(1.0)) {

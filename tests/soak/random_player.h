@@ -25,6 +25,9 @@ class RandomPlayer {
   struct Settings {
     std::uint32_t seed = 1;
     bool monkey = false;
+    /// The runner's automatic player chooses the battle's input (the run
+    /// has RunnerOptions::autoplay); this one only runs the frames.
+    bool automaticPlayer = false;
   };
 
   RandomPlayer(runner::HeadlessRunner& runner, Settings settings);

@@ -1,6 +1,7 @@
-// Long random play with the invariants checked after every frame: the soak
-// (the player walking, attacking and using the skill on each map) and the
-// monkey (stray touches, Back, credits, background and foreground too).
+// Long play with the invariants checked after every frame: the soak (the
+// automatic player walking, attacking, using the skill and collecting on
+// each map) and the monkey (seeded random input: any button, stray touches,
+// Back, credits, background and foreground too).
 // Both are seeded: a failure names its seed and replays from it.
 //
 // Virtual seconds per run: GAME_SOAK_SECONDS (default 200 on each map, ten
@@ -131,8 +132,10 @@ TEST(Soak, EveryMapHoldsItsInvariantsUnderLongPlay) {
   for (int map = 1; map <= 3; ++map) {
     const std::uint32_t seed = seedFromEnvironment(100 + map);
     SCOPED_TRACE("map " + std::to_string(map) + ", seed " + std::to_string(seed));
-    runner::HeadlessRunner runner(optionsFor(map, seed));
-    soak::RandomPlayer player(runner, {seed, false});
+    runner::RunnerOptions options = optionsFor(map, seed);
+    options.autoplay = true;
+    runner::HeadlessRunner runner(options);
+    soak::RandomPlayer player(runner, {seed, false, true});
     (void)playAndCheck(runner, player, seconds, false,
                        "map " + std::to_string(map) + " seed " + std::to_string(seed));
     // It did fight: the battle ran and enemies fell.
