@@ -8,7 +8,12 @@
 namespace engine {
 
 void FrameImageLoader::enqueue(std::string path, Deliver deliver) {
-  queue_.push_back(Job{std::move(path), std::move(deliver)});
+  queue_.push_back(Job{std::move(path), std::move(deliver), nullptr});
+  postStep();
+}
+
+void FrameImageLoader::enqueueTask(Task task) {
+  queue_.push_back(Job{std::string(), nullptr, std::move(task)});
   postStep();
 }
 
@@ -28,6 +33,10 @@ void FrameImageLoader::decodeFront() {
   if (queue_.empty()) return;
   Job job = std::move(queue_.front());
   queue_.pop_front();
+  if (job.task) {
+    if (std::function<void()> then = job.task()) then();
+    return;
+  }
   job.deliver(loadImageFile(job.path));
 }
 

@@ -24,6 +24,9 @@ namespace engine {
 class FrameImageLoader {
  public:
   using Deliver = std::function<void(Result<Image>)>;
+  /// Other work, as the loader thread takes it: run in its frame, and the
+  /// function it returns (if any) called right after.
+  using Task = std::function<std::function<void()>()>;
 
   FrameImageLoader() = default;
   FrameImageLoader(const FrameImageLoader&) = delete;
@@ -31,6 +34,8 @@ class FrameImageLoader {
 
   /// Queues the decoding of `path` (an asset name) for a coming frame.
   void enqueue(std::string path, Deliver deliver);
+  /// Queues `task` for a coming frame, in order with the pictures.
+  void enqueueTask(Task task);
   /// Whether a job is queued.
   bool isBusy() const { return !queue_.empty(); }
   /// Decodes and delivers every queued job now (what a thread's wait would
@@ -44,6 +49,7 @@ class FrameImageLoader {
   struct Job {
     std::string path;
     Deliver deliver;
+    Task task;  // set for a task, which has no path and no deliver
   };
 
   void postStep();

@@ -67,7 +67,7 @@ void TextureCache::setLoadsOnePerFrame(bool onePerFrame) {
 }
 
 void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work) {
-  loader_->enqueueTask([generation = generation_, work = std::move(work)] {
+  auto task = [generation = generation_, work = std::move(work)] {
     std::function<void()> result = work();
     // Each is called once, so what it holds is moved on, not copied.
     return std::function<void()>([generation, result = std::move(result)]() mutable {
@@ -76,7 +76,14 @@ void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work
         if (generation == getInstance()->generation_) result();
       });
     });
-  });
+  };
+  // Without threads the work takes a frame of its own, in order with the
+  // pictures; its result still reaches the main thread's queue.
+  if (frameLoader_) {
+    frameLoader_->enqueueTask(std::move(task));
+  } else {
+    loader_->enqueueTask(std::move(task));
+  }
 }
 
 void TextureCache::complete(std::uint64_t generation, const std::string& path, Result<Image> image,

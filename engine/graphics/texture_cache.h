@@ -60,7 +60,9 @@ class TextureCache {
   /// task queue at the start of a later frame (never after a reset). For the
   /// reading and parsing that goes with a picture: `work` and what it returns
   /// are made and dropped on the loader thread and may hold no engine object.
-  /// waitForAsyncLoads() waits for it as for a load.
+  /// waitForAsyncLoads() waits for it as for a load. Where the cache loads
+  /// one picture per frame (no threads), `work` takes a frame of its own on
+  /// the main thread, in order with the pictures.
   void runOnLoaderThread(std::function<std::function<void()>()> work);
   /// Whether some asynchronous request has not had its completion run yet.
   bool hasPendingAsyncLoads() const { return pendingCompletions_ > 0; }

@@ -206,5 +206,26 @@ TEST_F(OnePerFrameTest, WaitingDecodesNowAndResetForgetsWhatIsQueued) {
   EXPECT_EQ(calls, 1) << "decoded by the wait, completed by the next frame";
 }
 
+// The work that goes with a picture (a frame list's parse) takes a frame of
+// its own on the main thread, in order with the pictures; with no thread at
+// all in the program, nothing may start one.
+TEST_F(OnePerFrameTest, LoaderWorkTakesItsOwnFrameInOrderOnTheMainThread) {
+  assets.writePng("a.png", solidImage(1, 1, {0, 0, 0, 255}));
+  std::vector<std::string> order;
+  std::thread::id workThread;
+  std::uint64_t workFrame = 0;
+  cache.addImageAsync("a.png", [&](Texture2D*) { order.push_back("picture"); });
+  cache.runOnLoaderThread([&]() -> std::function<void()> {
+    workThread = std::this_thread::get_id();
+    workFrame = harness.director().getTotalFrames();
+    return [&] { order.push_back("work's result"); };
+  });
+  harness.runFrames(4);
+  EXPECT_EQ(workThread, std::this_thread::get_id());
+  EXPECT_EQ(workFrame, 2u) << "the frame after the picture's decode";
+  EXPECT_EQ(order, (std::vector<std::string>{"picture", "work's result"}));
+  EXPECT_FALSE(cache.hasPendingAsyncLoads());
+}
+
 }  // namespace
 }  // namespace engine::graphics_test
