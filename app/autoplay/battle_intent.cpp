@@ -8,11 +8,12 @@
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
 #include "game/collision/polygon_collision.h"
+#include "game/panels/panel_tags.h"
+#include "game/panels/physical_shortage_layer.h"
 
 namespace autoplay {
 namespace {
 
-constexpr int kPanelZOrder = 2;
 // The field the hero walks on, and how near its edge a wander turns inland.
 constexpr float kFieldWidth = 2880.0f;
 constexpr float kFieldHeight = 1620.0f;
@@ -29,9 +30,7 @@ constexpr std::int64_t kComboWindowMilliseconds = 499;
 constexpr float kBulletFlightPoints = 300.0f;
 constexpr int kBulletStops = 6;
 
-constexpr int kCoinShortageTag = 134;
-constexpr int kBloodShortageTag = 135;
-constexpr std::int64_t kRefillPrice = 100;
+constexpr std::int64_t kRefillPrice = PhysicalShortageLayer::kRefillPrice;
 
 // The panel in front (the last child at z-order 2 draws on top), or null.
 const engine::Node* frontPanel(const HelloWorld& world) {
@@ -43,8 +42,8 @@ const engine::Node* frontPanel(const HelloWorld& world) {
 }
 
 std::optional<PanelTap> answerPanel(const HelloWorld& world, const engine::Node& panel) {
-  if (panel.getTag() == kBloodShortageTag)
-    return PanelTap{kBloodShortageTag,
+  if (panel.getTag() == kPhysicalShortageTag)
+    return PanelTap{kPhysicalShortageTag,
                     world.player.coinsNumber >= kRefillPrice ? "Button_5" : "Button_6"};
   if (panel.getTag() == kCoinShortageTag) return PanelTap{kCoinShortageTag, "Button_5"};
   return std::nullopt;

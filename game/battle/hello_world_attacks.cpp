@@ -18,14 +18,13 @@
 #include "game/battle/hello_world.h"
 #include "game/battle/saturating_subtract.h"
 #include "game/collision/polygon_collision.h"
+#include "game/panels/panel_tags.h"
 #include "game/panels/physical_shortage_layer.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/shell/bg_music.h"
 
 namespace {
 
-constexpr int kBloodShortageTag = 135;
-constexpr int kPanelZOrder = 2;
 constexpr int kComboSteps = 5;
 // A press this many milliseconds after the previous attack's end (at least
 // 1) continues the combo; a later one starts it again.
@@ -66,13 +65,13 @@ void HelloWorld::heroNormalAttackCallback() {
   if (player.currentBlood <= 0) {
     // One panel at a time: a second press behind an open panel (a key, say)
     // must not stack another.
-    if (getChildByTag(kBloodShortageTag)) return;
+    if (getChildByTag(kPhysicalShortageTag)) return;
     // A panel that cannot be built must not leave the game paused behind
     // nothing.
     engine::RefPtr<PhysicalShortageLayer> panel = PhysicalShortageLayer::create();
     if (!panel) return;
     engine::Director::getInstance()->pause();
-    addChild(panel, kPanelZOrder, kBloodShortageTag);
+    addChild(panel, kPanelZOrder, kPhysicalShortageTag);
     return;
   }
   canAttack = false;
