@@ -22,25 +22,13 @@
 #include "engine/platform/settings_store.h"
 #include "game/shell/game_app.h"
 #include "host/bridge/host_bridge.h"
+#include "tests/scenarios/desktop_recording.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-// Wall time that moves on by one 60th of a second at each reading: a frame
-// a reading, however fast the test runs the frames.
-class SteppingClock final : public engine::Clock {
- public:
-  engine::WallTime now() const override {
-    const std::int64_t micros = 16667 * readings_++;
-    return engine::WallTime{1767225600 + micros / 1000000, micros % 1000000};
-  }
-
- private:
-  mutable std::int64_t readings_ = 0;
-};
-
-constexpr int kWindowWidth = 240;
-constexpr int kWindowHeight = 135;
+using desktop_recording::kWindowHeight;
+using desktop_recording::kWindowWidth;
 
 SDL_Event mouseAt(Uint32 type, engine::Vec2 design) {
   SDL_Event e{};
@@ -125,24 +113,9 @@ TEST(ReplayRoundTrip, AMinuteOfDesktopPlayReplaysHeadlessToTheSameState) {
   TempFolder folder;
 
   runner::GameStateWatcher watcher;
-  desktop::DesktopOptions options;
-  options.assetDir = GAME_ASSET_DIR;
+  desktop::DesktopOptions options = desktop_recording::recordingOptions(folder, watcher, 11, play);
   options.storeFile = folder.file("settings.store");
-  options.makeApplication = [] { return std::make_unique<GameApp>(); };
-  options.windowWidth = kWindowWidth;
-  options.windowHeight = kWindowHeight;
-  options.sound = false;
-  options.seed = 11;
   options.purchaseDelaySeconds = 0.0;
-  options.recordFile = folder.file("replay.txt");
-  options.dumpFile = folder.file("desktop.json");
-  options.wallClock = std::make_shared<SteppingClock>();
-  options.paced = false;
-  options.beforeFrame = play;
-  options.afterFrame = [&watcher] { watcher.afterFrame(); };
-  options.describeState = [&watcher](const desktop::DesktopOptions::RunState& state) {
-    return watcher.stateJson(state.timeSeconds, state.frame, state.sounds);
-  };
   ASSERT_EQ(desktop::runDesktopGame(options), 0);
   engine::SettingsStore::resetSharedInstance();
 

@@ -18,21 +18,10 @@
 #include "engine/graphics/texture_cache.h"
 #include "engine/platform/settings_store.h"
 #include "game/shell/game_app.h"
+#include "tests/scenarios/desktop_recording.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-// Wall time that moves on by one 60th of a second at each reading.
-class SteppingClock final : public engine::Clock {
- public:
-  engine::WallTime now() const override {
-    const std::int64_t micros = 16667 * readings_++;
-    return engine::WallTime{1767225600 + micros / 1000000, micros % 1000000};
-  }
-
- private:
-  mutable std::int64_t readings_ = 0;
-};
 
 SDL_Event keyDown(SDL_Keycode sym) {
   SDL_Event e{};
@@ -59,24 +48,9 @@ TEST(ReplayWithAids, AnAutomaticGameWithTheShapesOnReplaysToTheSameState) {
   TempFolder folder;
 
   runner::GameStateWatcher watcher;
-  desktop::DesktopOptions options;
-  options.assetDir = GAME_ASSET_DIR;
+  desktop::DesktopOptions options = desktop_recording::recordingOptions(folder, watcher, 12, play);
   options.storeFile = folder.file("settings.store");
-  options.makeApplication = [] { return std::make_unique<GameApp>(); };
   options.makeAid = [] { return std::make_unique<GamePlayAid>(3); };
-  options.windowWidth = 240;
-  options.windowHeight = 135;
-  options.sound = false;
-  options.seed = 12;
-  options.recordFile = folder.file("replay.txt");
-  options.dumpFile = folder.file("desktop.json");
-  options.wallClock = std::make_shared<SteppingClock>();
-  options.paced = false;
-  options.beforeFrame = play;
-  options.afterFrame = [&watcher] { watcher.afterFrame(); };
-  options.describeState = [&watcher](const desktop::DesktopOptions::RunState& state) {
-    return watcher.stateJson(state.timeSeconds, state.frame, state.sounds);
-  };
   ASSERT_EQ(desktop::runDesktopGame(options), 0);
   engine::SettingsStore::resetSharedInstance();
 
