@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "game/shell/asset_manifest.h"
 #include "tools/assetgen/canvas.h"
 
 namespace assetgen {
@@ -297,7 +298,12 @@ engine::Image panel(int w, int h, const std::string& title) {
   setColor(cr, Rgba{0.38, 0.22, 0.1, 1});
   cairo_set_line_width(cr, 7);
   cairo_stroke(cr);
-  roundedRectPath(cr, 16, 16, w - 32, h - 34, 18);
+  // The inner line: the asset check keeps every widget of a panel inside it.
+  namespace m = assetManifest;
+  roundedRectPath(cr, m::kPanelFrameSideInsetPoints, m::kPanelFrameTopInsetPoints,
+                  w - 2 * m::kPanelFrameSideInsetPoints,
+                  h - m::kPanelFrameTopInsetPoints - m::kPanelFrameBottomInsetPoints,
+                  m::kPanelFrameCornerRadiusPoints);
   setColor(cr, Rgba{0.72, 0.52, 0.3, 0.8});
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -385,7 +391,7 @@ engine::Image mapThumb(int index) {
 engine::Image coinPack(bool pressed) {
   const Rgba color{0.25, 0.6, 0.85, 1};
   return button(
-      150, 96, color, "", pressed,
+      140, 90, color, "", pressed,
       [](cairo_t* cr, double cx, double cy, double s) {
         for (int i = 0; i < 3; ++i) {
           const double x = cx - 22 + i * 22, y = cy - 12 - (i == 1 ? 6 : 0);
@@ -449,7 +455,7 @@ const std::map<std::string, std::function<engine::Image()>>& painters() {
       {"btn_pack1.png", [] { return coinPack(false); }},
       {"btn_pack2.png", [] { return coinPack(true); }},
       {"panel_large.png", [] { return panel(820, 480, ""); }},
-      {"panel_medium.png", [] { return panel(600, 400, ""); }},
+      {"panel_medium.png", [] { return panel(600, 460, ""); }},
       {"panel_small.png", [] { return panel(540, 300, ""); }},
       {"hero_card.png", [] { return card(230, 300); }},
       {"hud_coins.png", [] { return coinStrip(250, 50); }},
