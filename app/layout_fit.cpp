@@ -33,6 +33,12 @@ bool isFramePicture(const std::string& picture) {
                      [&](std::string_view frame) { return frame == picture; });
 }
 
+bool isCardPicture(const std::string& picture) {
+  return std::any_of(std::begin(manifest::kPanelCardPictures),
+                     std::end(manifest::kPanelCardPictures),
+                     [&](std::string_view card) { return card == picture; });
+}
+
 const std::string& pictureOf(const engine::WidgetData& w) {
   return w.kind == engine::WidgetKind::kButton ? w.normal : w.image;
 }
@@ -58,6 +64,7 @@ class FitCheck {
     Room room = screenRoom(layout);
     // The frame is the panel's first frame picture; everything else keeps inside it.
     findFrame(layout.root, Space{}, room);
+    findCards(layout.root, Space{});
     check(layout.root, Space{}, room, std::nullopt, layout.root.name, true);
     return std::move(faults_);
   }
@@ -114,6 +121,29 @@ class FitCheck {
     return false;
   }
 
+  void findCards(const engine::WidgetData& w, const Space& parent) {
+    const auto [box, own] = place(w, parent);
+    if (w.kind == engine::WidgetKind::kImageView && isCardPicture(w.image)) {
+      const float inset = manifest::kPanelCardInsetPoints;
+      cards_.push_back(
+          {&w, Room{{box.left + inset, box.bottom + inset, box.right - inset, box.top - inset},
+                    0,
+                    "its card " + (w.name.empty() ? w.image : w.name)}});
+    }
+    for (const auto& child : w.children) findCards(child, own);
+  }
+
+  // The card a widget lies on (its centre inside the card), if any.
+  const Room* cardUnder(const engine::WidgetData& w, const Box& box) const {
+    const float x = (box.left + box.right) / 2, y = (box.bottom + box.top) / 2;
+    for (const auto& [card, room] : cards_) {
+      if (card != &w && x > room.box.left && x < room.box.right && y > room.box.bottom &&
+          y < room.box.top)
+        return &room;
+    }
+    return nullptr;
+  }
+
   // How far the corner (x, y) of a box lies outside the rounded corner of
   // `room` it falls in, in points (0 when inside).
   static float cornerOverrun(const Room& room, float x, float y) {
@@ -159,6 +189,7 @@ class FitCheck {
     if (!isRoot && shows) {
       fitInto(box, room, path);
       if (button) fitInto(box, *button, path);
+      if (const Room* card = cardUnder(w, box)) fitInto(box, *card, path);
     }
     std::optional<Room> inner = button;
     if (w.kind == engine::WidgetKind::kButton && shows)
@@ -172,6 +203,7 @@ class FitCheck {
   const std::string& file_;
   const PictureSizeOf& pictureSize_;
   const engine::WidgetData* frame_ = nullptr;
+  std::vector<std::pair<const engine::WidgetData*, Room>> cards_;
   std::vector<std::string> faults_;
 };
 

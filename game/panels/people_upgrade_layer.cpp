@@ -14,6 +14,7 @@
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/ui_bar_layer.h"
+#include "game/shell/asset_manifest.h"
 #include "game/shell/bg_music.h"
 
 using engine::ui::TextAtlas;
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kUpgradeNormal = "shengji1.png";
 constexpr const char* kUpgradePressed = "shengji2.png";
 // How far inside a card's picture its rim ends.
-constexpr float kCardBorderPoints = 8;
+constexpr float kCardBorderPoints = assetManifest::kPanelCardInsetPoints;
 
 void setText(TextAtlas* label, const std::string& text) {
   if (label) label->setString(text);

@@ -13,6 +13,7 @@
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/ui_bar_layer.h"
+#include "game/shell/asset_manifest.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
 
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kEnterNormal = "jinru1.png";
 constexpr const char* kEnterPressed = "jinru2.png";
 // How far inside a card's picture its rim ends.
-constexpr float kCardBorderPoints = 8;
+constexpr float kCardBorderPoints = assetManifest::kPanelCardInsetPoints;
 
 void setLabel(Widget* layout, const char* name, const std::string& text) {
   if (auto* label = engine::ui::findWidgetAs<TextAtlas>(layout, name)) label->setString(text);

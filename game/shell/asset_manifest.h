@@ -114,6 +114,10 @@ inline constexpr float kPanelFrameTopInsetPoints = 16;
 inline constexpr float kPanelFrameBottomInsetPoints = 18;  ///< the frame's shadow lies below
 inline constexpr float kPanelFrameCornerRadiusPoints = 18;
 inline constexpr float kPanelContentMarginPoints = 6;
+/// The cards on a panel ("hero_card.png"): whatever lies on a card keeps this
+/// far inside its picture's edges, clear of its rim.
+inline constexpr std::string_view kPanelCardPictures[] = {"hero_card.png"};
+inline constexpr float kPanelCardInsetPoints = 8;
 /// A layout without a frame (the title, the HUD) keeps its widgets this far
 /// inside the design area.
 inline constexpr float kScreenContentMarginPoints = 4;

@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& p) {
                  replaceText(p, "\"QUIT GAME\"", "\"QUIT THE GAME AT ONCE\"");
                }},
+        Damage{"name_wider_than_its_card", "ui/ditu/ditu.ExportJson",
+               "\"GOLEM RAID OF THE NORTH\" crosses the left edge of its card Image_card3",
+               [](const fs::path& p) {
+                 replaceText(p, "\"GOLEM RAID\"", "\"GOLEM RAID OF THE NORTH\"");
+               }},
         Damage{"panel_without_its_way_out", "ui/goumai/goumai_1.ExportJson",
                "needs exactly one Button tagged 150",
                [](const fs::path& p) { replaceText(p, "\"tag\": 150", "\"tag\": 151"); }},
