@@ -77,7 +77,7 @@ engine::Image paintCover(const std::vector<FigureSpec>& figures) {
   // The three heroes, striking poses.
   // Clear of the START button (x 330 to 630 near the bottom) and drawn small
   // enough that no weapon reaches up into the title.
-  const double spots[3][3] = {{115, 500, 60}, {830, 505, 300}, {245, 520, 30}};
+  const double spots[3][3] = {{115, 472, 60}, {862, 480, 300}, {245, 488, 30}};
   const char* names[3] = {"hero2", "hero3", "hero1"};
   for (int i = 0; i < 3; ++i) {
     const FigureSpec* f = findFigure(figures, names[i]);
