@@ -105,12 +105,15 @@ class FitCheck {
     const auto [box, own] = place(w, parent);
     if (w.kind == engine::WidgetKind::kImageView && isFramePicture(w.image) &&
         box.right > box.left) {
+      // The line is drawn in the picture's pixels, so it scales with the picture.
       const float m = manifest::kPanelContentMarginPoints;
-      room.box = Box{box.left + manifest::kPanelFrameSideInsetPoints + m,
-                     box.bottom + manifest::kPanelFrameBottomInsetPoints + m,
-                     box.right - manifest::kPanelFrameSideInsetPoints - m,
-                     box.top - manifest::kPanelFrameTopInsetPoints - m};
-      room.cornerRadius = std::max(0.0f, manifest::kPanelFrameCornerRadiusPoints - m);
+      const float sx = own.scaleX, sy = own.scaleY;
+      room.box = Box{box.left + manifest::kPanelFrameSideInsetPoints * sx + m,
+                     box.bottom + manifest::kPanelFrameBottomInsetPoints * sy + m,
+                     box.right - manifest::kPanelFrameSideInsetPoints * sx - m,
+                     box.top - manifest::kPanelFrameTopInsetPoints * sy - m};
+      room.cornerRadius =
+          std::max(0.0f, manifest::kPanelFrameCornerRadiusPoints * std::min(sx, sy) - m);
       room.what = "the frame " + w.image;
       frame_ = &w;
       return true;
