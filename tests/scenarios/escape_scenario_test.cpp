@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "app/play_aid.h"
 #include "app/sdl/sdl_input.h"
 #include "engine/core/director.h"
 #include "engine/core/render_view.h"
@@ -83,6 +84,32 @@ TEST_F(EscapeScenario, PausesThenBacksOutOfEachPanelTheFrontOneFirst) {
   // Nothing was bought and nobody left.
   EXPECT_TRUE(hostCallsSince(start, game.state()).empty());
   EXPECT_EQ(game.runner().sceneName(), "battle");
+}
+
+// F2's automatic player leaves the panels it did not open to the player, so
+// Escape backs out while it plays just as without it.
+TEST_F(EscapeScenario, BacksOutTheSameWhileTheAutomaticPlayerPlays) {
+  GamePlayAid aid(1);
+  ASSERT_TRUE(aid.keyDown(SDLK_F2));
+  const auto play = [&](double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      for (const desktop::InputCommand& command : aid.beforeFrame()) {
+        const auto& touch = std::get<desktop::TouchInput>(command);
+        engine::Director::getInstance()->queueTouches(touch.code, {touch.point});
+      }
+      game.frames(1);
+    }
+  };
+  play(10);
+  ASSERT_EQ(game.runner().sceneName(), "battle");
+  escape();
+  play(2);
+  EXPECT_EQ(panels(game.state()), std::vector<int>{130});
+  EXPECT_TRUE(gamePaused(game.state()));
+  escape();
+  play(1);
+  EXPECT_TRUE(panels(game.state()).empty());
+  EXPECT_FALSE(gamePaused(game.state()));
 }
 
 TEST_F(EscapeScenario, OnTheTitleItAsksTheHostToLeave) {
