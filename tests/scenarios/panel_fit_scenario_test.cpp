@@ -78,6 +78,21 @@ TEST(PanelFitScenario, APriceStaysInsideItsCard) {
   EXPECT_GT(price.getBoundingBox().getMinX(), card.getBoundingBox().getMinX());
 }
 
+// At the top grade the record holds, every figure of a hero's card is long:
+// each is drawn smaller, never past the card's rim.
+TEST(PanelFitScenario, AHerosFiguresStayInsideItsCardAtTheTopGrade) {
+  Scenario game(withStore({{"grade3", 2147483647}, {"areHeroUnlock3", true}}));
+  enterBattle(game);
+  game.run({"tap Button_12", "tap 130/Button_3"});
+  const auto& card = widget<engine::ui::ImageView>(133, "Image_card3");
+  for (const char* name :
+       {"AtlasLabel_3_1", "AtlasLabel_6_3", "AtlasLabel_6_4", "AtlasLabel_10_1"}) {
+    const TextAtlas& label = widget<TextAtlas>(133, name);
+    EXPECT_GE(label.getString().size(), 9u) << name;
+    EXPECT_LT(label.getBoundingBox().getMaxX(), card.getBoundingBox().getMaxX()) << name;
+  }
+}
+
 // A locked hero's price unlocks it; once unlocked the same place shows what
 // the next grade costs, and says so.
 TEST(PanelFitScenario, TheHeroPanelsCaptionsFollowEachHerosState) {
