@@ -199,7 +199,9 @@ engine::Result<std::unique_ptr<ReplayReader>> ReplayReader::openText(std::string
 
 engine::Result<std::optional<std::string_view>> ReplayReader::nextLine(bool& terminated) {
   for (;;) {
-    const std::size_t end = buffer_.find('\n', at_);
+    // Bytes before `scanned_` were searched already (a line read in many chunks).
+    const std::size_t end = buffer_.find('\n', std::max(at_, scanned_));
+    scanned_ = end == std::string::npos ? buffer_.size() : 0;
     const std::size_t length = (end == std::string::npos ? buffer_.size() : end) - at_;
     if (length > kMaxReplayLineBytes)
       return lineError(line_ + 1, "longer than " + std::to_string(kMaxReplayLineBytes) + " bytes");
@@ -214,6 +216,7 @@ engine::Result<std::optional<std::string_view>> ReplayReader::nextLine(bool& ter
     if (sourceDone_) return std::optional<std::string_view>();
     // Only the unfinished line stays: the buffer holds at most a line and a chunk.
     buffer_.erase(0, at_);
+    scanned_ -= at_;
     at_ = 0;
     const std::size_t kept = buffer_.size();
     buffer_.resize(kept + kChunkBytes);

@@ -64,6 +64,7 @@ class ReplayReader {
   Source source_;
   std::string buffer_;
   std::size_t at_ = 0;
+  std::size_t scanned_ = 0;
   std::size_t bytes_ = 0;
   bool sourceDone_ = false;
   int line_ = 0;
