@@ -513,10 +513,11 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
     }
     if (const replay::CheckedReplay& played = *runner.options().replay; !played.ended) {
       say("replay " + runner.options().replayFile +
-          " has no end line (a crash or a copy cut short): played to its last whole frame, " +
-          (played.frameCount == 0 ? std::string("none (the replay holds no frame)")
-                                  : "frame " + std::to_string(played.frameCount) + " at line " +
-                                        std::to_string(played.lastFrameLine)));
+          " has no end line (a crash or a copy cut short)" +
+          (played.frameCount == 0
+               ? std::string(" and not one whole frame: nothing was played")
+               : ": played to its last whole frame, frame " + std::to_string(played.frameCount) +
+                     " at line " + std::to_string(played.lastFrameLine)));
     }
   }
   for (const auto& [number, command] : commands) {

@@ -74,12 +74,14 @@ Outcome HeadlessRunner::playReplay() {
       next = std::move(*read);
     }
     if (!next)
-      return Outcome{2, "replay " + options_.replayFile + ": it lost frames while it played"};
-    const replay::ReplayFrame& frame = *next;
+      return Outcome{2, "replay " + options_.replayFile +
+                            ": the file changed while it played (frame " + std::to_string(i + 1) +
+                            " is gone)"};
+    replay::ReplayFrame& frame = *next;
     for (const replay::ReplayEvent& event : frame.events) {
       if (Outcome applied = apply(event, frame.line); !applied.ok()) return applied;
     }
-    if (i > 0) replayClock_->startFrame(frame.readings);
+    if (i > 0) replayClock_->startFrame(std::move(frame.readings));
     const std::uint64_t before = director->getTotalFrames();
     runOneFrame();
     std::string wrong;
@@ -104,7 +106,9 @@ Outcome HeadlessRunner::playReplay() {
   // the state even though no frame ran after it.
   if (auto read = played.reader->next(); !read || *read)
     return Outcome{2, "replay " + options_.replayFile + ": " +
-                          (read ? std::string("it has grown while it played") : read.error())};
+                          (read ? std::string("the file changed while it played (it holds more "
+                                              "frames than before its end line)")
+                                : read.error())};
   for (const replay::ReplayEvent& event : played.reader->trailing()) {
     if (Outcome applied = apply(event, 0); !applied.ok()) return applied;
   }

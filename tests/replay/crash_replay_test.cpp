@@ -253,7 +253,10 @@ TEST(CrashReplay, TheProgramKilledLeavesItsReplayBesideTheLastRuns) {
   writeFile(replays + "/replay-20200101-120000.txt", "kept");
   const std::vector<std::string> env{"XDG_DATA_HOME=" + folder.file("data"),
                                      "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                     "SDL_RENDER_DRIVER=software"};
+                                     "SDL_RENDER_DRIVER=software",
+                                     // Drawn straight into the window's memory: no graphics
+                                     // driver is loaded (nor leaves its allocations).
+                                     "SDL_FRAMEBUFFER_ACCELERATION=0"};
 
   // Killed once its replay holds a second of the title.
   const Ended killed = runProgram(
@@ -279,11 +282,40 @@ TEST(CrashReplay, TheProgramKilledLeavesItsReplayBesideTheLastRuns) {
       << played.err;
   EXPECT_NE(readFile(folder.file("replayed.json")).find("\"scene\":\"title\""), std::string::npos);
 
+  // A copy cut inside its last frame's line plays to the frame before; one
+  // with a damaged frame among the others is refused, naming the line.
+  const std::string text = readFile(replay);
+  const std::size_t frames = framesIn(text);
+  writeFile(folder.file("cut.txt"), text.substr(0, text.size() - 4));
+  const Ended cut =
+      runProgram({"--headless", "--replay", folder.file("cut.txt")}, {}, folder.file("cut.err"));
+  ASSERT_TRUE(WIFEXITED(cut.status));
+  EXPECT_EQ(WEXITSTATUS(cut.status), 0) << cut.err;
+  EXPECT_NE(cut.err.find("played to its last whole frame, frame " + std::to_string(frames - 1) +
+                         " at line "),
+            std::string::npos)
+      << cut.err;
+  std::string damaged = text;
+  const std::size_t middle = damaged.find("\nframe ", damaged.size() / 2) + 1;
+  damaged.replace(middle, damaged.find('\n', middle) - middle, "frame 0.01 x");
+  writeFile(folder.file("damaged.txt"), damaged);
+  const Ended refused = runProgram({"--headless", "--replay", folder.file("damaged.txt")}, {},
+                                   folder.file("damaged.err"));
+  ASSERT_TRUE(WIFEXITED(refused.status));
+  EXPECT_EQ(WEXITSTATUS(refused.status), 2);
+  EXPECT_EQ(
+      refused.err,
+      "game --headless: replay " + folder.file("damaged.txt") + ": line " +
+          std::to_string(std::count(damaged.begin(),
+                                    damaged.begin() + static_cast<std::ptrdiff_t>(middle), '\n') +
+                         1) +
+          ": frame: \"x\" is not a clock reading\n");
+
   // A run that ends well leaves a whole replay, and still five.
   const Ended left = runProgram(
       {"--seconds", "1", "--mute", "--seed", "3", "--store", folder.file("settings.store")}, env,
       folder.file("game2.err"));
-  ASSERT_TRUE(WIFEXITED(left.status));
+  ASSERT_TRUE(WIFEXITED(left.status)) << left.err;
   EXPECT_EQ(WEXITSTATUS(left.status), 0) << left.err;
   runs = runFiles(replays);
   ASSERT_EQ(runs.size(), 5u);
