@@ -58,7 +58,8 @@ class ReplayRecorder {
     if (run_) run_->waitUntilWritten();
   }
 
-  /// Writes everything so far into `file` and goes on writing each frame.
+  /// Writes everything so far into `file` (a copy of the run's file when
+  /// one streams: one wait for the disk) and goes on writing each frame.
   /// The error names the file.
   engine::Status startFile(const std::string& file);
   /// Writes the end line and closes the file; the error names the file.
