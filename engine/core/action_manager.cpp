@@ -178,10 +178,6 @@ void ActionManager::stepEntry(std::size_t index, float dt) {
   // stays alive in its entry, which no pass sweeps out while it runs.
   Node* target = entries_[index].target;
   Action* action = entries_[index].action.get();
-  ActionManager* const outerManager = steppingManager;
-  Node* const outerTarget = steppingTarget_;
-  RefPtr<Node> outerHeld = std::move(steppingTargetHeld_);
-  steppingManager = this;
   steppingTarget_ = target;
   if (action->stepMayDestroyTarget()) steppingTargetHeld_ = RefPtr<Node>(target);
 
@@ -197,14 +193,27 @@ void ActionManager::stepEntry(std::size_t index, float dt) {
     retire(entries_[index], false);
     action->stop();
   }
-  steppingManager = outerManager;
-  steppingTarget_ = outerTarget;
+  steppingTarget_ = nullptr;
   // Let go last: this may destroy the target, and with it its actions.
-  RefPtr<Node> held = std::move(steppingTargetHeld_);
-  steppingTargetHeld_ = std::move(outerHeld);
+  if (steppingTargetHeld_) RefPtr<Node>(std::move(steppingTargetHeld_)).reset();
 }
 
+// Makes `manager` the one whose steps run, for the life of a pass.
+class ActionManager::SteppingPass {
+ public:
+  explicit SteppingPass(ActionManager* manager) : outer_(steppingManager) {
+    steppingManager = manager;
+  }
+  ~SteppingPass() { steppingManager = outer_; }
+  SteppingPass(const SteppingPass&) = delete;
+  SteppingPass& operator=(const SteppingPass&) = delete;
+
+ private:
+  ActionManager* outer_;
+};
+
 void ActionManager::update(float dt) {
+  const SteppingPass pass(this);
   updating_ = true;
   passDone_ = true;
   // Actions started by this pass's steps wait for the next frame; their zero
@@ -230,6 +239,7 @@ void ActionManager::catchUp() {
   if (unstarted_ == 0) return;
   // Not inside update() itself: an older Animate stepping later in the same
   // pass would overwrite the first frame a new one has just shown.
+  const SteppingPass pass(this);
   updating_ = true;
   // Actions started by these zero steps wait for the next catch-up, so that
   // instant actions that start one another cannot loop within one frame.

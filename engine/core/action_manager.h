@@ -116,6 +116,8 @@ class ActionManager {
   // retires it when it is done.
   void stepEntry(std::size_t index, float dt);
 
+  class SteppingPass;
+
   std::vector<Entry> entries_;  // start order
   // Each target's running actions, in start order (a list may stay empty
   // until its target is destroyed, so that the next walk leg need not
