@@ -502,7 +502,12 @@ void crowdRun(const std::string& assetDir) {
         static_cast<std::int32_t>(std::lround(battle->enemyLimits[0][kind] * raise));
     battle->enemySpawnIntervals[0][kind] = std::min(battle->enemySpawnIntervals[0][kind], 0.02f);
   }
-  for (int i = 0; i < 120 * kFramesPerSecond && enemiesOnTheField() < kCrowd * 95 / 100; ++i) {
+  // Spawn ticks without frames between them, as many as it takes (a tick
+  // adds one enemy of each kind below its limit), then a few seconds of
+  // play for the new enemies to be on their way.
+  for (int i = 0; i < 10000 && enemiesOnTheField() < kCrowd * 98 / 100; ++i)
+    battle->enemyUpdate(1.0f);
+  for (int i = 0; i < 5 * kFramesPerSecond; ++i) {
     run.steer(i, true);
     run.frame();
   }
@@ -511,6 +516,9 @@ void crowdRun(const std::string& assetDir) {
   double enemies = 0;
   for (int i = 0; i < kTimedFrames; ++i) {
     run.steer(i, true);
+    // Topped up between the timed frames: the player's blows and the cull
+    // of those that wander off thin the crowd.
+    if (enemiesOnTheField() < kCrowd * 95 / 100) battle->enemyUpdate(1.0f);
     crowd.add(run.frame());
     enemies += static_cast<double>(enemiesOnTheField());
   }
