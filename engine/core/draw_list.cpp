@@ -1,5 +1,6 @@
 #include "engine/core/draw_list.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -29,7 +30,15 @@ void DrawList::addQuad(const Texture2D* texture, const DrawVertex& bottomLeft,
                        const DrawVertex& bottomRight, const DrawVertex& topLeft,
                        const DrawVertex& topRight) {
   std::vector<DrawVertex>& batch = batchFor(texture);
-  batch.insert(batch.end(), {bottomLeft, bottomRight, topLeft, topLeft, bottomRight, topRight});
+  // Room for the six first, so that the appends below never reallocate.
+  if (batch.capacity() - batch.size() < 6)
+    batch.reserve(std::max(batch.size() * 2, batch.size() + 6));
+  batch.push_back(bottomLeft);
+  batch.push_back(bottomRight);
+  batch.push_back(topLeft);
+  batch.push_back(topLeft);
+  batch.push_back(bottomRight);
+  batch.push_back(topRight);
 }
 
 void DrawList::addQuad(const Texture2D* texture, const AffineTransform& nodeToWorld,
