@@ -314,11 +314,14 @@ void logicRun(const std::string& assetDir, bool storeInMemory = false) {
                      loading.seconds[i] * 1e3, loadingCpu.seconds[i] * 1e3);
     }
   }
-  // Reserved now, so that the measurement's own memory does not grow with it.
+  // Reserved and written once now, so that the measurement's own memory
+  // (its pages, first touched as the frames fill them) does not grow with it.
   FrameTimes battle;
   FrameTimes battleCpu;
-  battle.seconds.reserve(kBattleFrames);
-  battleCpu.seconds.reserve(kBattleFrames);
+  for (FrameTimes* times : {&battle, &battleCpu}) {
+    times->seconds.assign(kBattleFrames, 0.0);
+    times->seconds.clear();
+  }
   double residentAtMinute1 = 0;
   for (int i = 0; i < kBattleFrames; ++i) {
     run.steer(i, true);
