@@ -79,7 +79,7 @@ void ActionManager::stopPending(const std::vector<Action*>& actions) {
   }
 }
 
-void ActionManager::retireAll(std::vector<Action*> actions, bool callStop) {
+void ActionManager::retireAll(const std::vector<Action*>& actions, bool callStop) {
   // Mark first, stop after: a stop() must not see the lists half-changed.
   ++removing_;
   for (Action* action : actions) {
@@ -102,7 +102,7 @@ void ActionManager::removeAllActions() {
   for (const Entry& entry : entries_) {
     if (!entry.retired) all.push_back(entry.action.get());
   }
-  retireAll(std::move(all), true);
+  retireAll(all, true);
   compact();
 }
 
@@ -112,7 +112,13 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
   // Moved out whole: the list is emptied by the retirements anyway.
   std::vector<Action*> actions = std::move(it->second);
   it->second.clear();
-  retireAll(std::move(actions), true);
+  retireAll(actions, true);
+  // Its storage goes back for the target's next actions, unless a stop()
+  // has started some meanwhile.
+  actions.clear();
+  if (const auto again = perTarget_.find(target);
+      again != perTarget_.end() && again->second.empty())
+    again->second.swap(actions);
 }
 
 void ActionManager::removeAction(const Action* action) {
@@ -136,7 +142,7 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
   for (Action* action : *actions) {
     if (action->getTag() == tag) tagged.push_back(action);
   }
-  if (!tagged.empty()) retireAll(std::move(tagged), true);
+  if (!tagged.empty()) retireAll(tagged, true);
 }
 
 void ActionManager::dropAllActionsFromTarget(const Node* target) {
@@ -145,7 +151,7 @@ void ActionManager::dropAllActionsFromTarget(const Node* target) {
   std::vector<Action*> actions = std::move(it->second);
   // The target is going away: its list goes too.
   perTarget_.erase(it);
-  if (!actions.empty()) retireAll(std::move(actions), false);
+  if (!actions.empty()) retireAll(actions, false);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

@@ -106,8 +106,9 @@ class ActionManager {
   void retire(Entry& entry, bool callStop);
   // Calls stop() on the entries of `actions` marked to be stopped.
   void stopPending(const std::vector<Action*>& actions);
-  // Retires and stops each of `actions` (a target's list, moved out).
-  void retireAll(std::vector<Action*> actions, bool callStop);
+  // Retires and stops each of `actions` (not a list of the manager's own,
+  // which the retirements change).
+  void retireAll(const std::vector<Action*>& actions, bool callStop);
   Entry* entryOf(const Action* action);
   const std::vector<Action*>* actionsOf(const Node* target) const;
   void compact();
