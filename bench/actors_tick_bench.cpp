@@ -22,6 +22,7 @@
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 
@@ -86,19 +87,19 @@ class FullField {
     field.tileWidth = 96;
     field.tileHeight = 108;
     world_->tileMap = engine::TMXTiledMap::createWithData(field, "");
-    world_->addChild(world_->tileMap, 0, 113);
+    world_->addChild(world_->tileMap, 0, kTileMapTag);
     world_->hero = Hero::create(1);
     world_->hero->setPosition(1440.0f, 810.0f);
-    world_->tileMap->addChild(world_->hero, -810, 110);
+    world_->tileMap->addChild(world_->hero, -810, kHeroTag);
     world_->heroBarLayer = engine::Node::create();
     world_->tileMap->addChild(world_->heroBarLayer);
-    rocker_ = GRocker::create(engine::Vec2(150.0f, 150.0f), 110.0f);
-    world_->addChild(rocker_, 1, 111);
+    rocker_ = GRocker::create(kRockerCentre, kRockerRadiusPoints);
+    world_->addChild(rocker_, 1, kRockerTag);
     scene->addChild(world_);
     director->runWithScene(scene);
     // Only the benchmark calls the ticks.
     world_->unscheduleAllCallbacks();
-    for (int tick = 0; tick < 30; ++tick) world_->enemyUpdate(0.2f);
+    for (int tick = 0; tick < 30; ++tick) world_->enemyUpdate(kSpawnTickSeconds);
     director->runFrame();
   }
 
@@ -136,7 +137,7 @@ void BM_SpawnTickFullField(benchmark::State& state) {
   FullField field;
   HelloWorld& world = field.world();
   // Every kind at its limit: no spawn, one culling pass over the field.
-  for (auto _ : state) world.enemyUpdate(0.2f);
+  for (auto _ : state) world.enemyUpdate(kSpawnTickSeconds);
   state.counters["enemies"] = static_cast<double>(world.enemyVect.size() + world.npc16Vect.size());
 }
 BENCHMARK(BM_SpawnTickFullField);
@@ -144,8 +145,8 @@ BENCHMARK(BM_SpawnTickFullField);
 void BM_FrameWithFullField(benchmark::State& state) {
   FullField field;
   HelloWorld& world = field.world();
-  world.schedule(&HelloWorld::enemyUpdate, 0.2f);
-  world.schedule(&HelloWorld::heroMoveUpdate, 0.03f);
+  world.schedule(&HelloWorld::enemyUpdate, kSpawnTickSeconds);
+  world.schedule(&HelloWorld::heroMoveUpdate, kMoveTickSeconds);
   // A whole frame: 91 walking enemies and their bars step their actions,
   // and the ticks run on their intervals.
   for (auto _ : state) engine::Director::getInstance()->runFrame();

@@ -35,6 +35,7 @@
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/collision/collision_file_cache.h"
 #include "game/collision/polygon_collision.h"
@@ -95,10 +96,10 @@ class CloseField {
     field.tileWidth = 96;
     field.tileHeight = 108;
     world_->tileMap = engine::TMXTiledMap::createWithData(field, "");
-    world_->addChild(world_->tileMap, 0, 113);
+    world_->addChild(world_->tileMap, 0, kTileMapTag);
     world_->hero = Hero::create(1);
     world_->hero->setPosition(kHeroAt);
-    world_->tileMap->addChild(world_->hero, -810, 110);
+    world_->tileMap->addChild(world_->hero, -810, kHeroTag);
     const int kinds[4] = {1, 3, 4, 5};
     for (int i = 0; i < kEnemies; ++i) {
       engine::RefPtr<GEnemy> enemy = GEnemy::create(kinds[i % 4]);

@@ -15,14 +15,15 @@
 #include "engine/graphics/tmx_tiled_map.h"
 #include "engine/platform/file_utils.h"
 #include "engine/resources/png_codec.h"
+#include "game/battle/battle_constants.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr int kTile = 32;
-constexpr int kColumns = 2880 / kTile;   // 90
-constexpr int kRows = 1620 / kTile + 1;  // 51, covering 1632 points
+constexpr int kColumns = static_cast<int>(kFieldWidth) / kTile;    // 90
+constexpr int kRows = static_cast<int>(kFieldHeight) / kTile + 1;  // 51, covering 1632 points
 
 // A 90 × 51 map of 32-point tiles from a 4 × 4 tileset, in a temporary asset folder.
 class Field {

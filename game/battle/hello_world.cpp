@@ -22,6 +22,8 @@
 #include "engine/ui/progress_timer.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
+#include "game/battle/depth_order.h"
 #include "game/input/g_rocker.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/shell/host_activity.h"
@@ -31,13 +33,8 @@ HelloWorld* HelloWorld::single = nullptr;
 
 namespace {
 
-constexpr int kTileMapTag = 113;
-constexpr int kHeroTag = 110;
-constexpr int kRockerTag = 111;
-constexpr int kAttackButtonTag = 112;
 constexpr int kMapLayerZOrder = -10000;
 constexpr int kHeroStartZOrder = -504;
-constexpr float kHeroBarRise = 125.0f;
 constexpr float kAnimationFrameSeconds = 0.1f;
 
 // Spawn tables, per map and enemy kind 1 to 16: the most alive at once, and
@@ -52,11 +49,6 @@ constexpr float kEnemySpawnIntervals[3][16] = {
     {0, 0, 0.2f, 0.2f, 0.2f, 0, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, 10.0f},
     {0, 0, 0, 0, 0.2f, 0, 0.2f, 0, 0.2f, 0.2f, 0, 0, 0, 0, 0, 10.0f},
 };
-
-// Depth on the map: −y, truncated toward zero.
-int depthOf(float y) {
-  return static_cast<int>(-y);
-}
 
 }  // namespace
 
@@ -155,7 +147,7 @@ void HelloWorld::addHero() {
 }
 
 void HelloWorld::addRocker() {
-  engine::RefPtr<GRocker> rocker = GRocker::create(origin + engine::Vec2(150, 150), 110);
+  engine::RefPtr<GRocker> rocker = GRocker::create(origin + kRockerCentre, kRockerRadiusPoints);
   addChild(rocker, 1, kRockerTag);
 }
 
@@ -174,8 +166,8 @@ void HelloWorld::addAttackButton() {
 void HelloWorld::addHeroBars() {
   const engine::Vec2 heroPosition = hero->getPosition();
   heroBarLayer = engine::Node::create();
-  heroBarLayer->setPosition(heroPosition.x, heroPosition.y + kHeroBarRise);
-  tileMap->addChild(heroBarLayer, depthOf(heroPosition.y + kHeroBarRise));
+  heroBarLayer->setPosition(heroPosition.x, heroPosition.y + kHeroBarRisePoints);
+  tileMap->addChild(heroBarLayer, depthForY(heroPosition.y + kHeroBarRisePoints));
 
   auto makeBar = [](const char* frame, std::int32_t percent) {
     engine::RefPtr<engine::ProgressTimer> bar =
@@ -224,8 +216,8 @@ void HelloWorld::addBackKeyListener() {
 
 void HelloWorld::onEnter() {
   Layer::onEnter();
-  schedule(&HelloWorld::enemyUpdate, 0.2f);
-  schedule(&HelloWorld::heroMoveUpdate, 0.03f);
+  schedule(&HelloWorld::enemyUpdate, kSpawnTickSeconds);
+  schedule(&HelloWorld::heroMoveUpdate, kMoveTickSeconds);
   // The skill needs exactly full mana.
   if (player.currentMana != player.maxMana && uiBar && uiBar->skillButton)
     uiBar->skillButton->setBright(false);

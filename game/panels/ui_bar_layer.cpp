@@ -10,6 +10,7 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/hero_switch.h"
 #include "game/panels/panel_support.h"
@@ -90,15 +91,15 @@ void UIBarLayer::addUIBar() {
   bind("Button_8", &UIBarLayer::leftChange_heroButtonCallBack);
   bind("Button_7", &UIBarLayer::rightChange_heroButtonCallBack);
   bind("Button_5", &UIBarLayer::addCoinsButtonCallBack);
-  bind("Button_12", &UIBarLayer::pauseButtonCallBack);
-  Button* music = bind("Button_10", &UIBarLayer::musicButtonCallBack);
+  bind(kPauseButtonName, &UIBarLayer::pauseButtonCallBack);
+  Button* music = bind(kHudMusicButtonName, &UIBarLayer::musicButtonCallBack);
   // This is what starts the battle music.
   if (!isBgMusic) {
     if (music) showMusicOffLook(*music);
   } else {
     engine::AudioEngine::getInstance().playBackgroundMusic(kBackgroundMusic, true);
   }
-  skillButton = bind("Button_13", &UIBarLayer::skillAttackButtonCallBack);
+  skillButton = bind(kSkillButtonName, &UIBarLayer::skillAttackButtonCallBack);
 }
 
 void UIBarLayer::changeHero(int heroNumber) {

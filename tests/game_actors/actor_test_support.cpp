@@ -15,6 +15,7 @@
 #include "engine/resources/tmx_reader.h"
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/input/g_rocker.h"
 #include "game/shell/bg_music.h"
 
@@ -69,9 +70,13 @@ engine::SpriteFrame* cachedFrame(const std::string& name) {
   return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
-TempStore::TempStore() { engine::SettingsStore::setSharedPath(folder_.file("settings.store")); }
+TempStore::TempStore() {
+  engine::SettingsStore::setSharedPath(folder_.file("settings.store"));
+}
 
-TempStore::~TempStore() { engine::SettingsStore::resetSharedInstance(); }
+TempStore::~TempStore() {
+  engine::SettingsStore::resetSharedInstance();
+}
 
 TestBattle::TestBattle(bool onStage, int mapNumber) {
   auto recording =
@@ -97,17 +102,17 @@ TestBattle::TestBattle(bool onStage, int mapNumber) {
   field.tileWidth = 96;
   field.tileHeight = 108;
   battle->tileMap = engine::TMXTiledMap::createWithData(field, "");
-  battle->addChild(battle->tileMap, 0, 113);
+  battle->addChild(battle->tileMap, 0, kTileMapTag);
 
   battle->hero = Hero::create(1);
   battle->hero->idle();
   battle->hero->setPosition(480.0f, 270.0f);
-  battle->tileMap->addChild(battle->hero, -504, 110);
+  battle->tileMap->addChild(battle->hero, -504, kHeroTag);
   battle->heroBarLayer = engine::Node::create();
   battle->heroBarLayer->setPosition(480.0f, 395.0f);
   battle->tileMap->addChild(battle->heroBarLayer, -395);
 
-  battle->addChild(GRocker::create(engine::Vec2(150.0f, 150.0f), 110.0f), 1, 111);
+  battle->addChild(GRocker::create(kRockerCentre, kRockerRadiusPoints), 1, kRockerTag);
 
   if (onStage) {
     scene->addChild(battle);
@@ -128,7 +133,7 @@ TestBattle::~TestBattle() {
 }
 
 GRocker& TestBattle::rocker() const {
-  return *battle->getChildByTag<GRocker>(111);
+  return *battle->getChildByTag<GRocker>(kRockerTag);
 }
 
 std::vector<std::string> TestBattle::effectFiles() const {
