@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/progress/stored_keys.h"
+
 namespace runner {
 namespace {
 
@@ -231,10 +233,11 @@ void describeStats(std::ostringstream& out, const Value& battle) {
 // Outside a battle only the store tells what the player has.
 void describeSavedProgress(std::ostringstream& out, const Value& state) {
   const Value* store = member(state, "store");
-  if (!store || !member(*store, "coinsNumber")) return;
-  out << "Saved progress: " << integer(*store, "coinsNumber") << " coins, blood "
-      << integer(*store, "currentBlood") << ", mana " << integer(*store, "currentMana") << ", hero "
-      << integer(*store, "heroID", 1) << ".\n";
+  if (!store || !member(*store, storedKeys::kCoinsNumber)) return;
+  out << "Saved progress: " << integer(*store, storedKeys::kCoinsNumber) << " coins, blood "
+      << integer(*store, storedKeys::kCurrentBlood) << ", mana "
+      << integer(*store, storedKeys::kCurrentMana) << ", hero "
+      << integer(*store, storedKeys::kHeroId, 1) << ".\n";
 }
 
 // "once", "twice", "5 times".

@@ -7,7 +7,6 @@
 
 #include "engine/core/action_move.h"
 #include "engine/core/sequence.h"
-#include "engine/platform/settings_store.h"
 #include "game/actors/angles.h"
 #include "game/battle/attack_rules.h"
 #include "game/battle/battle_constants.h"
@@ -105,8 +104,7 @@ void Hero::changeHero(int heroKind) {
   const DIR keptDir = dir;
   const engine::Vec2 keptMoveVec = moveVec;
   initWithKind(heroKind);
-  grade =
-      engine::SettingsStore::getInstance().getIntegerForKey("grade" + std::to_string(heroKind), 0);
+  grade = Player::storedGrade(heroKind, 0);
   setHero();
   dir = keptDir;
   moveVec = keptMoveVec;

@@ -15,7 +15,6 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/tmx_tiled_map.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item_image.h"
@@ -141,8 +140,7 @@ void HelloWorld::addHero() {
   hero->idle();
   hero->setPosition(visibleSize.width / 2, visibleSize.height / 2);
   tileMap->addChild(hero, kHeroStartZOrder, kHeroTag);
-  const std::string gradeKey = "grade" + std::to_string(currentHeroId);
-  hero->grade = engine::SettingsStore::getInstance().getIntegerForKey(gradeKey, 0);
+  hero->grade = Player::storedGrade(currentHeroId, 0);
   hero->setHero();
 }
 

@@ -10,7 +10,6 @@
 #include "engine/core/action_move.h"
 #include "engine/core/director.h"
 #include "engine/core/sequence.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/progress_timer.h"
 #include "game/actors/g_enemy.h"
@@ -41,12 +40,6 @@ engine::RefPtr<CallFunc> call(std::function<void()> function) {
   return CallFunc::create(std::move(function));
 }
 
-void storeInteger(const char* key, std::int32_t value) {
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey(key, value);
-  (void)store.flush();
-}
-
 void setBarPercent(engine::ProgressTimer* bar, std::int32_t value, std::int32_t maximum) {
   if (bar) bar->setPercentage(static_cast<float>(Player::barPercent(value, maximum)));
 }
@@ -71,7 +64,8 @@ void HelloWorld::heroNormalAttackCallback() {
   canSwitchHero = false;
 
   player.currentBlood = saturatingSubtract(player.currentBlood, player.attackBloodCost);
-  storeInteger("currentBlood", player.currentBlood);
+  Player::storeBlood(player.currentBlood);
+  Player::flushStore();
   setBarPercent(heroBloodBar.get(), player.currentBlood, player.maxBlood);
   stats.bloodSpent += player.attackBloodCost;
 
@@ -192,7 +186,8 @@ void HelloWorld::reportHitTest(const engine::Vec2* polygonOnMap, bool hit) const
 void HelloWorld::heroSkillAttackCallback() {
   if (!hero) return;
   player.currentMana = 0;
-  storeInteger("currentMana", player.currentMana);
+  Player::storeMana(player.currentMana);
+  Player::flushStore();
   setBarPercent(heroManaBar.get(), player.currentMana, player.maxMana);
   if (uiBar && uiBar->skillButton) uiBar->skillButton->setBright(false);
   stats.skillsUsed += 1;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/platform/audio_engine.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout_loader.h"
@@ -134,10 +133,9 @@ void UIBarLayer::switchHero(bool forward) {
   if (!next || *next == battle->currentHeroId) return;
   battle->currentHeroId = *next;
   battle->player.heroID = *next;
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("heroID", *next);
+  Player::storeHeroId(*next);
   // Flushed at once, so that an app killed now still comes back with this hero.
-  (void)store.flush();
+  Player::flushStore();
   changeHero(*next);
 }
 
