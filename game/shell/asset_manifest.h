@@ -138,8 +138,4 @@ inline constexpr int kMinBulletPoints = 5;
 /// Points of every collision polygon.
 inline constexpr int kPolygonPoints = 4;
 
-/// Coins each of the shop's thirteen packs ("pay1" … "pay13") is advertised with.
-inline constexpr int kCoinPackCoins[13] = {100,  300,  500,  800,   1200,  2000, 3000,
-                                           4500, 6000, 8000, 10000, 15000, 20000};
-
 }  // namespace assetManifest

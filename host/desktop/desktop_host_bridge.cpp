@@ -50,7 +50,7 @@ void DesktopHostBridge::invokeVoid(const HostObject&, const InstanceMethod& meth
   if (method.id >= kActivityOperations.size()) return;
   const ActivityOperation& op = kActivityOperations[method.id];
   if (op.purchase > 0) {
-    const std::int32_t coins = kPurchaseCoins[static_cast<std::size_t>(op.purchase - 1)];
+    const std::int32_t coins = kCoinPackCoins[static_cast<std::size_t>(op.purchase - 1)];
     if (settings_.timer) {
       settings_.timer(settings_.purchaseDelaySeconds,
                       [self = std::weak_ptr<DesktopHostBridge*>(self_), coins] {
