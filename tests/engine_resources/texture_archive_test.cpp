@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "stderr_capture.h"
+#include "tests/support/stderr_capture.h"
 
 namespace engine {
 namespace {
 
-using testing_support::lineCount;
-using testing_support::stderrOf;
+using ::testing_support::lineCount;
+using ::testing_support::stderrOf;
 
 constexpr ArchiveKey kKey{{0x5a17c3e1, 0x9b2d4f60, 0x13e8a7c5, 0x6f0b92d4}};
 
