@@ -28,6 +28,11 @@
 #include "game/shell/host_activity.h"
 #include "game/shell/leave_key.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"game"};
+}  // namespace
+
 HelloWorld* HelloWorld::single = nullptr;
 
 namespace {
@@ -121,7 +126,8 @@ bool HelloWorld::init() {
 void HelloWorld::addMap() {
   tileMap = engine::TMXTiledMap::create("map/map01.tmx");
   if (!tileMap) {
-    engine::logError("battle scene: map/map01.tmx could not be loaded; no battle without a field");
+    engine::logError(kLog,
+                     "battle scene: map/map01.tmx could not be loaded; no battle without a field");
     return;
   }
   tileMap->setPosition(0, 0);

@@ -144,7 +144,7 @@ TEST(TextureArchive, DamagedFilesAreRefusedWithTheirFault) {
     const std::string log =
         stderrOf([&] { error = decodeTextureArchive(bytes, kKey, "ui/fightUI.pvr.ccz").error(); });
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
-    EXPECT_EQ(log, "engine: " + error + "\n");
+    EXPECT_EQ(log, "archive: " + error + "\n");
     EXPECT_EQ(error.rfind("ui/fightUI.pvr.ccz: ", 0), 0u) << error;
   }
 }
