@@ -23,6 +23,7 @@
 #include "game/actors/hero.h"
 #include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
+#include "tests/support/battle_field.h"
 #include "tests/support/temp_folder.h"
 
 namespace bench_support {
@@ -76,23 +77,10 @@ class BattleStage {
   BattleStage(const BattleStage&) = delete;
   BattleStage& operator=(const BattleStage&) = delete;
 
-  /// A battle layer (HelloWorld::single) with a 2880 × 1620 tile map of no
-  /// tiles and hero 1 standing at `heroAt`; the hero's frames must be cached.
+  /// The tests' battle layer (assembleBattleLayer) with hero 1 at `heroAt`;
+  /// the hero's frames must be cached.
   HelloWorld& buildField(engine::Vec2 heroAt) {
-    world_ = engine::makeRef<HelloWorld>();
-    world_->engine::Layer::init();
-    HelloWorld::single = world_.get();
-    world_->visibleSize = engine::Director::getInstance()->getVisibleSize();
-    engine::TmxMapData field;
-    field.width = 30;
-    field.height = 15;
-    field.tileWidth = static_cast<int>(kFieldWidth) / field.width;
-    field.tileHeight = static_cast<int>(kFieldHeight) / field.height;
-    world_->tileMap = engine::TMXTiledMap::createWithData(field, "");
-    world_->addChild(world_->tileMap, 0, kTileMapTag);
-    world_->hero = Hero::create(1);
-    world_->hero->setPosition(heroAt);
-    world_->tileMap->addChild(world_->hero, -810, kHeroTag);
+    world_ = assembleBattleLayer(heroAt, -810);
     return *world_;
   }
 

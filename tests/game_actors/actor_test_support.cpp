@@ -18,6 +18,7 @@
 #include "game/battle/battle_constants.h"
 #include "game/input/g_rocker.h"
 #include "game/shell/bg_music.h"
+#include "tests/support/battle_field.h"
 
 namespace actors_test {
 
@@ -91,23 +92,8 @@ TestBattle::TestBattle(bool onStage, int mapNumber) {
 
   engine::SettingsStore::getInstance().setIntegerForKey("mapNumber", mapNumber);
   scene = engine::Scene::create();
-  battle = engine::makeRef<HelloWorld>();
-  battle->engine::Layer::init();
-  HelloWorld::single = battle.get();
-  battle->visibleSize = harness.director().getVisibleSize();
-
-  engine::TmxMapData field;
-  field.width = 30;
-  field.height = 15;
-  field.tileWidth = 96;
-  field.tileHeight = 108;
-  battle->tileMap = engine::TMXTiledMap::createWithData(field, "");
-  battle->addChild(battle->tileMap, 0, kTileMapTag);
-
-  battle->hero = Hero::create(1);
+  battle = assembleBattleLayer(engine::Vec2(480.0f, 270.0f), -504);
   battle->hero->idle();
-  battle->hero->setPosition(480.0f, 270.0f);
-  battle->tileMap->addChild(battle->hero, -504, kHeroTag);
   battle->heroBarLayer = engine::Node::create();
   battle->heroBarLayer->setPosition(480.0f, 395.0f);
   battle->tileMap->addChild(battle->heroBarLayer, -395);
