@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +44,20 @@ FileLock::Outcome FileLock::tryLock(const std::string& path, FileLock& lock, std
   lock = FileLock();
   lock.fd_ = fd;
   return Outcome::Locked;
+}
+
+std::optional<FileLock::Identity> FileLock::identity() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
+  return Identity{static_cast<unsigned long long>(info.st_dev),
+                  static_cast<unsigned long long>(info.st_ino)};
+}
+
+bool FileLock::stillNamed(const std::string& path, const Identity& held) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  return static_cast<unsigned long long>(info.st_dev) == held.device &&
+         static_cast<unsigned long long>(info.st_ino) == held.inode;
 }
 
 }  // namespace engine
