@@ -327,14 +327,16 @@ Status SettingsStore::flush() {
   // A content the writer could not write is still to be written.
   const std::optional<std::string> lastWrite = writer_ ? writer_->takeFailure() : std::nullopt;
   if (lastWrite) dirty_ = true;
-  if (!dirty_) return Done{};
   if (lock_.held() && !lockStillInPlace()) {
     // The lock file went (its folder deleted while the game runs): the lock
     // keeps nobody out any more, so it is taken anew before anything is
     // written, or the write is refused if another program took it first.
+    // The file may have gone with it: what is held is written again.
     writer_.reset();  // its last write, if any, is refused by its guard
     lock_ = FileLock();
+    dirty_ = true;
   }
+  if (!dirty_) return Done{};
   if (!lock_.held()) {
     Status made = createDirectories(parentFolder(target_));
     std::string error;

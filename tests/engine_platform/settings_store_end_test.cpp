@@ -37,11 +37,12 @@ TEST_F(StoreFolderDeleted, TheNextFlushLocksAgainAndASecondCopyNeverWrites) {
   ASSERT_TRUE(first.flush());
   ASSERT_TRUE(first.waitForWrites());
 
+  // Gone with its folder: even a flush with nothing new puts it back, locked.
   fs::remove_all(folder.file("game"));
-  first.setIntegerForKey("coinsNumber", 2);
   ASSERT_TRUE(first.flush());
   ASSERT_TRUE(first.waitForWrites());
   EXPECT_TRUE(fs::exists(path + ".lock"));
+  EXPECT_EQ(coinsOnDisk(), 1);
 
   // A second copy started now finds the store taken, and says so once.
   testing::internal::CaptureStderr();

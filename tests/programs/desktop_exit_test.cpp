@@ -229,6 +229,33 @@ TEST_P(DesktopExit, EndsWithStatusZeroAndLeavesEverythingWhole) {
   EXPECT_STREQ((*replayed)["scene"].GetString(), (*dump)["scene"].GetString());
 }
 
+TEST(DesktopStore, AFolderDeletedMidRunIsMadeAndLockedAgainBeforeTheLastSave) {
+  programs::RunFiles files;
+  ChildProcess::Settings settings;
+  settings.args = {GAME_PROGRAM, "--assets", GAME_ASSET_DIR, "--store", files.store, "--seed",
+                   "4",          "--mute",   "--autoplay",   "--dump",  files.dump};
+  settings.outputFolder = files.folder.path().string();
+  settings.setEnv = {{"SDL_AUDIODRIVER", "dummy"},
+                     {"SDL_VIDEODRIVER", "offscreen"},
+                     {"XDG_DATA_HOME", files.folder.file("xdg")}};
+  settings.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY"};
+  ChildProcess game(settings);
+  ASSERT_TRUE(game.waitUntil([&] { return std::filesystem::exists(files.store); }, 60s))
+      << game.err();
+  std::this_thread::sleep_for(500ms);
+  std::filesystem::remove_all(files.folder.file("data"));
+
+  game.sendSignal(SIGTERM);  // in battle: the back key, which saves
+  const programs::Ending ending = game.wait(30s);
+  EXPECT_TRUE(ending.exited && ending.status == 0) << ending.describe() << "\n" << game.err();
+  EXPECT_EQ(programs::faultReports(game.err()), "") << game.err();
+  EXPECT_TRUE(std::filesystem::exists(files.store + ".lock"));
+  const auto dump = programs::readJson(files.dump);
+  ASSERT_TRUE(dump);
+  EXPECT_EQ(programs::describe(programs::storeEntries(files.store)),
+            programs::describe(programs::dumpedStore(*dump)));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, DesktopExit, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) {
                            return std::string(param.param.name);
