@@ -52,7 +52,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 // Long enough for the automatic player to reach the battle on a slow build.
-constexpr double kBattleSeconds = 14.0;
+constexpr double kBattleSeconds = 20.0;
 
 const Case kCases[] = {
     {"SecondsOnTheTitle", Driver::Offscreen, false, Way::Seconds, false},
@@ -173,8 +173,13 @@ TEST_P(DesktopExit, EndsWithStatusZeroAndLeavesEverythingWhole) {
       break;
     case Way::PauseMenuQuit:
       EXPECT_TRUE(window->tapKey("p"));
-      std::this_thread::sleep_for(700ms);
-      EXPECT_TRUE(window->click(quitButton.first, quitButton.second));
+      // Clicked again until the menu, open by then, has the click: on a busy
+      // machine the first may come before the menu does.
+      for (int click = 0; click < 10 && game.running(); ++click) {
+        std::this_thread::sleep_for(700ms);
+        EXPECT_TRUE(window->click(quitButton.first, quitButton.second));
+        game.waitUntil([&] { return !game.running(); }, 2s);
+      }
       break;
   }
   const programs::Ending ending = game.wait(c.way == Way::Seconds ? 90s : 30s);
