@@ -4,6 +4,7 @@
 // memory only.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -86,7 +87,7 @@ TEST_F(StoreFolderDeleted, ACopyThatLockedItFirstKeepsItAndTheFirstRefusesInOneL
 TEST(SettingsWriterGuard, AWriteItRefusesLeavesTheFileAsItIs) {
   TempFolder folder;
   const std::string path = folder.file("settings.store");
-  bool allowed = false;
+  std::atomic<bool> allowed = false;
   engine::SettingsWriter writer(path, {}, [&allowed]() -> engine::Status {
     if (allowed) return engine::Done{};
     return engine::Error{"its lock file is gone"};
