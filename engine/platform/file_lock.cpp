@@ -15,12 +15,14 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), identity_(std::exchange(other.identity_, std::nullopt)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    identity_ = std::exchange(other.identity_, std::nullopt);
   }
   return *this;
 }
@@ -43,14 +45,12 @@ FileLock::Outcome FileLock::tryLock(const std::string& path, FileLock& lock, std
   }
   lock = FileLock();
   lock.fd_ = fd;
+  // Read once: the file a held lock is on never changes.
+  if (struct stat info{}; ::fstat(fd, &info) == 0) {
+    lock.identity_ = Identity{static_cast<unsigned long long>(info.st_dev),
+                              static_cast<unsigned long long>(info.st_ino)};
+  }
   return Outcome::Locked;
-}
-
-std::optional<FileLock::Identity> FileLock::identity() const {
-  struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
-  return Identity{static_cast<unsigned long long>(info.st_dev),
-                  static_cast<unsigned long long>(info.st_ino)};
 }
 
 bool FileLock::stillNamed(const std::string& path, const Identity& held) {

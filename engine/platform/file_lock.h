@@ -37,8 +37,9 @@ class FileLock {
     unsigned long long device = 0;
     unsigned long long inode = 0;
   };
-  /// The file this lock holds, or nullopt when none is held.
-  std::optional<Identity> identity() const;
+  /// The file this lock holds (as it was when locked), or nullopt when none
+  /// is held.
+  std::optional<Identity> identity() const { return identity_; }
   /// Whether `path` still names the file `held` was taken on. False once the
   /// lock file (or its folder) was removed or replaced: the lock then keeps
   /// out nobody, since another program locks a new file of that name.
@@ -46,6 +47,7 @@ class FileLock {
 
  private:
   int fd_ = -1;
+  std::optional<Identity> identity_;
 };
 
 }  // namespace engine
