@@ -18,4 +18,15 @@ struct BattleStats {
   std::int32_t strikesTaken = 0;
   /// Kind-16 creatures collected by touch.
   std::int32_t npc16Collected = 0;
+  /// Blood refills bought on the blood-shortage panel.
+  std::int32_t refillsBought = 0;
+  /// Presses of the attack button that started a normal attack; the n-th
+  /// such attack is number n.
+  std::int32_t attacksAccepted = 0;
+  /// Of those, the attacks whose hit landed on at least one enemy (for hero
+  /// 2: any test of its bullet along the flight).
+  std::int32_t attacksLanded = 0;
+  /// The number of the latest attack counted in attacksLanded: a bullet that
+  /// hits again, or after a later bullet has hit, is not counted twice.
+  std::int32_t lastLandedAttack = 0;
 };
