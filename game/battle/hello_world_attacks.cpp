@@ -100,10 +100,10 @@ void HelloWorld::heroNormalAttackCallback() {
                                  call([this] { getLastTime(); }), DelayTime::create(0.1f), toIdle));
       break;
     case 3:
-      runAction(Sequence::create(attackMove, DelayTime::create(0.8f), call([this, p, attackNumber] {
-                                   heroNormalAttackCollision(p, attackNumber);
-                                 }),
-                                 DelayTime::create(0.7f), toIdle));
+      runAction(Sequence::create(
+          attackMove, DelayTime::create(kHeroThreeHitDelaySeconds),
+          call([this, p, attackNumber] { heroNormalAttackCollision(p, attackNumber); }),
+          DelayTime::create(0.7f), toIdle));
       break;
     default:
       break;

@@ -274,6 +274,8 @@ TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
     engine::Vec2 enemyOffset;
     STATE enemyState;
     bool reaches;
+    // Where the enemy's leg ends (from the hero); none: it stands there.
+    std::optional<engine::Vec2> legEnd = std::nullopt;
   };
   const ReachCase cases[] = {
       {"ahead, in reach", 1, RIGHT, {1, 0}, 1, {90, 0}, WALK, true},
@@ -288,6 +290,54 @@ TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
       {"hero 2's bullet flies 300 points", 2, RIGHT, {1, 0}, 1, {405, 0}, WALK, true},
       {"and no farther", 2, RIGHT, {1, 0}, 1, {415, 0}, WALK, false},
       {"only along its flight", 2, RIGHT, {1, 0}, 1, {0, 250}, WALK, false},
+      // Kind 3 walks 100 points a second; hero 3 hits 0.8 s after the press.
+      {"hero 3: out of reach, standing", 3, RIGHT, {1, 0}, 1, {170, 0}, WALK, false},
+      {"hero 3: walking into reach by the hit",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {170, 0},
+       WALK,
+       true,
+       engine::Vec2(-130, 0)},
+      {"hero 3: in reach now, gone by the hit",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {50, 0},
+       WALK,
+       false,
+       engine::Vec2(50, 300)},
+      {"hero 3: at its leg's end it stays",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {50, 0},
+       WALK,
+       true,
+       engine::Vec2(50, 25)},
+      {"hero 3: striking, it stays where it is",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {50, 0},
+       ATTACK,
+       false,
+       engine::Vec2(50, 300)},
+      // Test 5 of the flight: the bullet 300 points out, 0.5 s after the press.
+      {"hero 2's bullet meets one walking towards it",
+       2,
+       RIGHT,
+       {1, 0},
+       1,
+       {440, 0},
+       WALK,
+       true,
+       engine::Vec2(140, 0)},
   };
   for (const ReachCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,6 +348,7 @@ TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
     enemy->stopAllActions();
     enemy->setPosition(at + c.enemyOffset);
     enemy->setState(c.enemyState);
+    enemy->targetPos = at + c.legEnd.value_or(c.enemyOffset);
     EXPECT_EQ(normalAttackWouldReach(hero, *enemy, c.step), c.reaches);
   }
 }
