@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/battle/battle_constants.h"
 #include "game/progress/stored_keys.h"
 
 namespace runner {
@@ -154,7 +155,8 @@ void describeHero(std::ostringstream& out, const Value& battle) {
   out << "Hero: hero " << integer(*hero, "kind") << ", grade " << integer(*hero, "grade") << ", "
       << stateName(integer(*hero, "state")) << ", facing " << facingName(integer(*hero, "dir"))
       << ", at (" << fixed(number(*hero, "x"), 0) << ", " << fixed(number(*hero, "y"), 0)
-      << ") on the 2880 × 1620 field; attack " << integer(*hero, "attack") << ", skill "
+      << ") on the " << static_cast<int>(kFieldWidth) << " × " << static_cast<int>(kFieldHeight)
+      << " field; attack " << integer(*hero, "attack") << ", skill "
       << integer(*hero, "skillAttack") << ".\n";
 }
 
