@@ -63,7 +63,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
                                       : folderOf(plist) + sheet->textureFileName;
   RefPtr<Texture2D> texture = TextureCache::getInstance()->addImage(textureName);
   if (!texture) return false;  // the texture cache has said why
-  addFrames(plist, *sheet, texture);
+  addFrames(plist, *sheet, false, texture);
   return true;
 }
 
@@ -73,7 +73,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
   if (!sheet) return false;
   RefPtr<Texture2D> texture = TextureCache::getInstance()->addImage(textureFileName);
   if (!texture) return false;
-  addFrames(plist, *sheet, texture);
+  addFrames(plist, *sheet, false, texture);
   return true;
 }
 
@@ -84,7 +84,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
   }
   auto sheet = readSheet(plist);
   if (!sheet) return false;
-  addFrames(plist, *sheet, RefPtr<Texture2D>(texture));
+  addFrames(plist, *sheet, false, RefPtr<Texture2D>(texture));
   return true;
 }
 
@@ -118,9 +118,24 @@ std::optional<SpriteSheetData> SpriteFrameCache::parseSheetFile(const std::strin
   return std::move(sheet).value();
 }
 
+bool SpriteFrameCache::addSpriteFramesFromSheet(const std::string& plist,
+                                                const SpriteSheetData& sheet) {
+  const std::string textureName = sheet.textureFileName.empty()
+                                      ? withPngExtension(plist)
+                                      : folderOf(plist) + sheet.textureFileName;
+  RefPtr<Texture2D> texture = TextureCache::getInstance()->addImage(textureName);
+  if (!texture) return false;  // the texture cache has said why
+  addFrames(plist, sheet, true, texture);
+  return true;
+}
+
 void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetData& sheet,
-                                 const RefPtr<Texture2D>& texture) {
+                                 bool keepHeld, const RefPtr<Texture2D>& texture) {
   for (const auto& frame : sheet.frames) {
+    if (keepHeld) {
+      const auto held = frames_.find(frame.name);
+      if (held != frames_.end() && held->second->getTexture() == texture.get()) continue;
+    }
     const Rect rect(frame.rect.x, frame.rect.y, frame.rect.width, frame.rect.height);
     // A frame that does not fit the texture it is given (a sheet paired with
     // the wrong picture) would sample outside it; it is left out instead.

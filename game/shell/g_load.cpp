@@ -14,6 +14,7 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
+#include "engine/ui/layout_loader.h"
 #include "game/battle/hello_world.h"
 #include "game/progress/player.h"
 #include "game/shell/asset_manifest.h"
@@ -81,6 +82,10 @@ void GLoad::loadUpdate(float) {
   canLoadNext = false;
   if (loadedCount >= resourceCount) {
     unschedule(&GLoad::loadUpdate);
+    // The panels' layouts are read now, so that opening one in the battle
+    // reads nothing from the disk.
+    for (const assetManifest::LayoutRequirement& layout : assetManifest::layouts())
+      engine::ui::preloadLayout(std::string(layout.file));
     engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
     return;
   }
