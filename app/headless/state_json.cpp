@@ -232,6 +232,8 @@ void writeStats(Writer& w, const BattleStats& stats) {
   member(w, "refillsBought", stats.refillsBought);
   member(w, "attacksAccepted", stats.attacksAccepted);
   member(w, "attacksLanded", stats.attacksLanded);
+  member(w, "ticks", stats.ticks);
+  member(w, "ticksNearEdge", stats.ticksNearEdge);
   w.EndObject();
 }
 

@@ -59,7 +59,7 @@ function makeReport(dir) {
 }
 
 const BATTLE_MEMBERS = ["hero", "map", "seed", "seconds", "kills", "coinsEarned", "refills",
-  "skillsUsed", "hitRate", "netCoins"];
+  "skillsUsed", "hitRate", "netCoins", "edgeShare"];
 
 function checkReport(text) {
   let report;
@@ -76,7 +76,8 @@ function checkReport(text) {
   check(battles.every((b) => BATTLE_MEMBERS.every((m) => typeof b[m] === "number")),
     "every battle has every member, as a number");
   check(battles.every((b) => b.seconds === 60 && b.seed === 1), "each battle is seed 1, 60 s");
-  check(battles.every((b) => b.hitRate >= 0 && b.hitRate <= 1), "hit rates between 0 and 1");
+  check(battles.every((b) => b.hitRate >= 0 && b.hitRate <= 1 && b.edgeShare >= 0 && b.edgeShare <= 1),
+    "hit rates and shares of time near an edge between 0 and 1");
   check(battles.some((b) => b.kills > 0 && b.coinsEarned > 0), "the battles were fought");
   const minutes = report.career?.minutes ?? {};
   check(["hero2", "map2", "hero3", "map3"].every((k) => k in minutes), "the career's four milestones");

@@ -41,6 +41,8 @@ TEST(StatsDump, TellsEveryCountOfTheBattle) {
   stats.refillsBought = 9;
   stats.attacksAccepted = 341;
   stats.attacksLanded = 170;
+  stats.ticks = 3000;
+  stats.ticksNearEdge = 750;
   rapidjson::Document state = game.state();
   const rapidjson::Value& dumped = state["battle"]["stats"];
   EXPECT_EQ(dumped["killsByKind"][0].GetInt(), 7);
@@ -54,6 +56,8 @@ TEST(StatsDump, TellsEveryCountOfTheBattle) {
   EXPECT_EQ(dumped["refillsBought"].GetInt(), 9);
   EXPECT_EQ(dumped["attacksAccepted"].GetInt(), 341);
   EXPECT_EQ(dumped["attacksLanded"].GetInt(), 170);
+  EXPECT_EQ(dumped["ticks"].GetInt(), 3000);
+  EXPECT_EQ(dumped["ticksNearEdge"].GetInt(), 750);
 }
 
 TEST(Autoplay, StartsFromTheTitleAndWalksTheBattle) {

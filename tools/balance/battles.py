@@ -41,4 +41,5 @@ def play_battle(game, hero, map_number, seed, seconds):
         "skillsUsed": stats["skillsUsed"],
         "hitRate": round(stats["attacksLanded"] / accepted, 4) if accepted else 0.0,
         "netCoins": end["player"]["coinsNumber"] - start["player"]["coinsNumber"],
+        "edgeShare": round(stats["ticksNearEdge"] / stats["ticks"], 4) if stats["ticks"] else 0.0,
     }

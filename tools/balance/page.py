@@ -93,7 +93,7 @@ def career_chart(career):
 def summary_table(battles):
     head = ("<tr><th>hero</th><th>map</th><th>battles</th><th>kills/min</th>"
             "<th>coins earned/min</th><th>refills</th><th>skills</th><th>hit rate</th>"
-            "<th>net coins</th></tr>")
+            "<th>net coins</th><th>near an edge</th></tr>")
     rows = []
     for hero in HEROES:
         for m in MAPS:
@@ -108,7 +108,8 @@ def summary_table(battles):
                 f"<td>{mean(lambda r: r['refills']):.1f}</td>"
                 f"<td>{mean(lambda r: r['skillsUsed']):.1f}</td>"
                 f"<td>{mean(lambda r: r['hitRate']):.0%}</td>"
-                f"<td>{mean(lambda r: r['netCoins']):.0f}</td></tr>")
+                f"<td>{mean(lambda r: r['netCoins']):.0f}</td>"
+                f"<td>{mean(lambda r: r['edgeShare']):.0%}</td></tr>")
     return f"<table>{head}{''.join(rows)}</table>"
 
 
