@@ -16,7 +16,16 @@ namespace autoplay {
 namespace {
 
 // How near the field's edge a wander turns inland.
-constexpr float kEdgeMarginPoints = 200.0f;
+constexpr float kEdgeMarginPoints = 300.0f;
+// An enemy nearer the edge than this is not chased: the hero would follow
+// it into the band where the camera puts it under the controls. It is
+// still struck where it already stands in reach.
+constexpr float kChaseInlandPoints = 250.0f;
+
+bool inland(engine::Vec2 p, float margin) {
+  return p.x >= margin && p.x <= kFieldWidth - margin && p.y >= margin &&
+         p.y <= kFieldHeight - margin;
+}
 // How long one wandering heading is held: 1.5 to 3.5 s.
 constexpr double kWanderMinSeconds = 1.5;
 constexpr double kWanderSpreadSeconds = 2.0;
@@ -44,12 +53,15 @@ bool alive(const GEnemy& enemy) {
   return enemy.blood > 0 && enemy.getState() != DEAD;
 }
 
-// The nearest living enemy of `enemies` within `range` of `from`, or null.
-const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from, float range) {
+// The nearest living enemy of `enemies` within `range` of `from` (with
+// `inlandOnly`, of those at least kChaseInlandPoints from every edge), or null.
+const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from, float range,
+                      bool inlandOnly = false) {
   const GEnemy* best = nullptr;
   float bestDistance = range;
   for (const GEnemy* enemy : enemies) {
     if (!alive(*enemy)) continue;
+    if (inlandOnly && !inland(enemy->getPosition(), kChaseInlandPoints)) continue;
     const float distance = from.distance(enemy->getPosition());
     if (distance <= bestDistance) {
       best = enemy;
@@ -74,10 +86,7 @@ std::uint32_t Wander::next() {
 }
 
 float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
-  const bool nearEdge =
-      heroPosition.x < kEdgeMarginPoints || heroPosition.x > kFieldWidth - kEdgeMarginPoints ||
-      heroPosition.y < kEdgeMarginPoints || heroPosition.y > kFieldHeight - kEdgeMarginPoints;
-  if (nearEdge) {
+  if (!inland(heroPosition, kEdgeMarginPoints)) {
     // Back towards the middle of the field, and a fresh heading once inland.
     untilSeconds_ = -1.0;
     return angleDegrees(engine::Vec2(kFieldWidth / 2, kFieldHeight / 2) - heroPosition);
@@ -127,6 +136,13 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
   // fight with, and it walks about (and picks up the kind-16 creature, which
   // needs no blood) instead.
   const bool canFight = player.currentBlood > 0 || player.coinsNumber >= kRefillPrice;
+  if (foe && canFight && !inland(foe->getPosition(), kChaseInlandPoints)) {
+    // Struck where it stands if in reach; else an inland enemy is chased,
+    // or none.
+    const float towards = angleDegrees(foe->getPosition() - at);
+    if (!(dirForAngle(towards) == hero.dir && reaches(world, *foe, comboStep)))
+      foe = nearest(world.enemyVect, at, kSightPoints, true);
+  }
   if (!foe || !canFight) {
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;

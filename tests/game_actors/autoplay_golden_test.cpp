@@ -24,9 +24,9 @@ struct MapRun {
 
 TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
   const MapRun runs[] = {
-      {1, 0xaa0e5c29c859fcf0ull},
-      {2, 0xa827e541ace80f17ull},
-      {3, 0xea2f8d0c7d46e0d7ull},
+      {1, 0x63310f83bae567c2ull},
+      {2, 0x4966caac970b82d2ull},
+      {3, 0x39fec2bf3a39be3dull},
   };
   for (const MapRun& run : runs) {
     SCOPED_TRACE("map " + std::to_string(run.map));

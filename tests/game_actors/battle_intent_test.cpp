@@ -13,6 +13,7 @@
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/attack_rules.h"
+#include "game/battle/battle_constants.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -45,13 +46,16 @@ struct Case {
   bool attack = false;
   bool skill = false;
   std::int64_t coins = 500;
+  // Where the hero stands: the middle of the field unless a case says.
+  engine::Vec2 heroAt{kFieldWidth / 2, kFieldHeight / 2};
 };
 
 class BattleIntentTest : public ::testing::Test {
  protected:
   BattleIntent decide(const Case& c) {
     HelloWorld& world = battle.world();
-    const engine::Vec2 hero = world.hero->getPosition();
+    world.hero->setPosition(c.heroAt);
+    const engine::Vec2 hero = c.heroAt;
     for (const Placed& p : c.placed) {
       auto enemy = GEnemy::create(p.kind);
       enemy->stopAllActions();
@@ -156,6 +160,30 @@ TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
        0,
        90.0000076f},
       {"stands on the kind-16 creature", {{16, {10, 10}}}, UP, true, 1000, 0, std::nullopt},
+      {"chases the inland enemy, not a nearer one within 250 of an edge",
+       {{3, {0, -300}}, {4, {400, 0}}},
+       UP,
+       true,
+       1000,
+       0,
+       0.0f,
+       false,
+       false,
+       false,
+       500,
+       {1440, 400}},
+      {"still strikes one near an edge that it reaches",
+       {{3, {100, 0}}},
+       RIGHT,
+       true,
+       1000,
+       0,
+       std::nullopt,
+       false,
+       true,
+       false,
+       500,
+       {1440, 200}},
       {"wanders with nothing in sight",
        {{3, {700, 0}}, {16, {0, -650}}},
        UP,
