@@ -71,6 +71,24 @@ const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 fro
   return best;
 }
 
+// The enemy to fight: of the living enemies in sight (with `inlandOnly`, at
+// least kChaseInlandPoints from every edge), the one with the least blood
+// left, the nearer of equals: hits spread over many strong enemies down
+// none of them.
+const GEnemy* target(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from,
+                     bool inlandOnly = false) {
+  const GEnemy* best = nullptr;
+  for (const GEnemy* enemy : enemies) {
+    if (!alive(*enemy) || from.distance(enemy->getPosition()) > kSightPoints) continue;
+    if (inlandOnly && !inland(enemy->getPosition(), kChaseInlandPoints)) continue;
+    if (!best || enemy->blood < best->blood ||
+        (enemy->blood == best->blood &&
+         from.distance(enemy->getPosition()) < from.distance(best->getPosition())))
+      best = enemy;
+  }
+  return best;
+}
+
 }  // namespace
 
 bool PanelTap::operator==(const PanelTap& o) const {
@@ -136,21 +154,19 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
   // fight with, and it walks about (and picks up the kind-16 creature, which
   // needs no blood) instead.
   const bool canFight = player.currentBlood > 0 || player.coinsNumber >= kRefillPrice;
-  if (foe && canFight && !inland(foe->getPosition(), kChaseInlandPoints)) {
-    // Struck where it stands if in reach; else an inland enemy is chased,
-    // or none.
-    const float towards = angleDegrees(foe->getPosition() - at);
-    if (!(dirForAngle(towards) == hero.dir && reaches(world, *foe, comboStep)))
-      foe = nearest(world.enemyVect, at, kSightPoints, true);
-  }
+  const auto strikes = [&](const GEnemy& enemy) {
+    return dirForAngle(angleDegrees(enemy.getPosition() - at)) == hero.dir &&
+           reaches(world, enemy, comboStep);
+  };
+  // The nearest enemy is struck where it stands if a press would hit it;
+  // else the player goes for its target (away from the edges).
+  if (canFight && foe && !strikes(*foe)) foe = target(world.enemyVect, at, true);
   if (!foe || !canFight) {
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;
   }
-  const float towards = angleDegrees(foe->getPosition() - at);
-  const bool facing = dirForAngle(towards) == hero.dir;
-  if (!facing || !reaches(world, *foe, comboStep)) {
-    intent.walkDegrees = towards;
+  if (!strikes(*foe)) {
+    intent.walkDegrees = angleDegrees(foe->getPosition() - at);
     return intent;
   }
   // In reach and facing it: stand and strike while the button takes a press.

@@ -24,9 +24,9 @@ struct MapRun {
 
 TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
   const MapRun runs[] = {
-      {1, 0x63310f83bae567c2ull},
-      {2, 0x4966caac970b82d2ull},
-      {3, 0x39fec2bf3a39be3dull},
+      {1, 0x2a173724f42732cdull},
+      {2, 0x23c0d8188aba9925ull},
+      {3, 0xe21d2792ec0838f8ull},
   };
   for (const MapRun& run : runs) {
     SCOPED_TRACE("map " + std::to_string(run.map));
