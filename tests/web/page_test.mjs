@@ -14,6 +14,7 @@ import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { extname, join, normalize, resolve, sep } from "node:path";
+import { cpus, loadavg } from "node:os";
 import { createHash } from "node:crypto";
 import { gzipSync, inflateSync } from "node:zlib";
 
@@ -254,7 +255,7 @@ async function playMeasured(page, rate) {
   const t0 = await state(page);
   await page.waitForTimeout(3000);
   const t1 = await state(page);
-  console.log(`${label} title: ${sceneFigures(t0, t1, "title")}`);
+  console.log(`${label} title: ${sceneFigures(t0, t1, "title")} (load average ${loadavg()[0].toFixed(1)})`);
   const start = await nodeByName(page, "Button_2");
   if (!check(start !== null, `${label}: the title shows START`)) return;
   await page.touchscreen.tap(start.x, start.y);
@@ -300,14 +301,14 @@ async function profileShares(page, cdp, seconds) {
     .map(([kind, n]) => `${kind} ${(n / total * 100).toFixed(1)} %`).join(", ");
 }
 
-// The browser's floor: a canvas of the same size whose frames only clear it
-// through WebGL, at `rate`.
-async function emptyFrames(context, rate) {
+// The browser's floor: a canvas of the game's size whose frames only clear
+// it, through a WebGL context made as the game's (`attributes`), at `rate`.
+async function emptyFrames(context, rate, attributes) {
   const page = await context.newPage();
   await throttle(context, page, rate);
   await page.setContent(`<canvas id="c" width="1280" height="720"></canvas>`);
-  const figures = await page.evaluate(() => new Promise((done) => {
-    const gl = document.getElementById("c").getContext("webgl");
+  const figures = await page.evaluate((attributes) => new Promise((done) => {
+    const gl = document.getElementById("c").getContext("webgl", attributes);
     const starts = [], works = [];
     function frame(now) {
       const begin = performance.now();
@@ -320,7 +321,7 @@ async function emptyFrames(context, rate) {
                   work: works.reduce((a, b) => a + b, 0) / works.length });
     }
     requestAnimationFrame(frame);
-  }));
+  }), attributes);
   await page.close();
   return `${figures.fps.toFixed(1)} frames/s (work mean ${figures.work.toFixed(2)} ms)`;
 }
@@ -382,7 +383,8 @@ async function shownBuild(page, address) {
   let loads = 0;
   const counter = (frame) => { if (frame === page.mainFrame()) loads++; };
   page.on("framenavigated", counter);
-  await page.goto(address);
+  if (page.url() === address) await page.reload();
+  else await page.goto(address);
   // Until the title shows and the page stays: a worker taking over loads it again.
   for (let settled = false, tries = 0; !settled && tries < 10; tries++) {
     const before = loads;
@@ -405,6 +407,13 @@ async function shownBuild(page, address) {
   });
   const html = await page.content();
   const kept = await page.evaluate(() => caches.keys());
+  const workers = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const name = (worker) => worker ? worker.state : "none";
+    return `active ${name(registration.active)}, waiting ${name(registration.waiting)}, ` +
+      `controlled ${Boolean(navigator.serviceWorker.controller)}`;
+  });
+  console.log(`  shown: ${/<!-- build (\w+) -->/.exec(html)?.[1] || "old"}; ${workers}; ${loads} loads`);
   return { build: /<!-- build (\w+) -->/.exec(html)?.[1] || "old", caches: kept };
 }
 
@@ -443,6 +452,8 @@ async function main() {
     });
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
 
+    // The figures depend on what else the machine does.
+    console.log(`machine: ${cpus().length} cores, load average ${loadavg()[0].toFixed(1)}`);
     const opened = Date.now();
     await page.goto(address);
     const atTitle = await waitForScene(page, "title", 60);
@@ -588,9 +599,11 @@ async function main() {
     await slow.goto(address);
     await waitForScene(slow, "title", 120);
     await playMeasured(slow, 4);
+    // The game's WebGL context, as SDL asked for it: the empty page's is made the same.
+    const attributes = await slow.evaluate(() => GL.currentContext.GLctx.getContextAttributes());
     console.log(`4x battle profile: ${await profileShares(slow, slowCdp, 3)}`);
     await slow.close();
-    for (const rate of [1, 4]) console.log(`${rate}x empty WebGL frame: ${await emptyFrames(context, rate)}`);
+    for (const rate of [1, 4]) console.log(`${rate}x empty WebGL frame: ${await emptyFrames(context, rate, attributes)}`);
     await context.setOffline(false);
     server.offline = false;
 
