@@ -9,8 +9,8 @@ namespace {
 // folded into one more transfer after it.
 EM_JS(void, jsMountStorage, (const char* folder), {
   const path = UTF8ToString(folder);
-  const storage = Module.gameStorage =
-      {ready : false, pending : null, busy : false, again : false, saves : 0};
+  const storage =
+      Module.gameStorage = {ready : false, pending : null, busy : false, again : false, saves : 0};
   FS.mkdir(path);
   FS.mount(IDBFS, {}, path);
   FS.syncfs(
@@ -20,9 +20,10 @@ EM_JS(void, jsMountStorage, (const char* folder), {
       });
   // A page put away (another app, the tab hidden) saves at once: it may not
   // get another moment.
-  document.addEventListener("visibilitychange", function() {
-    if (document.visibilityState === "hidden" && storage.pending) storage.pending();
-  });
+  document.addEventListener(
+      "visibilitychange", function() {
+        if (document.visibilityState == "hidden" && storage.pending) storage.pending();
+      });
 });
 
 EM_JS(int, jsStorageReady, (), { return Module.gameStorage && Module.gameStorage.ready ? 1 : 0; });
@@ -46,7 +47,7 @@ EM_JS(void, jsSaveStorage, (), {
       storage.busy = true;
       FS.syncfs(false, done);
     };
-    if (typeof requestIdleCallback === "function") {
+    if (typeof requestIdleCallback == "function") {
       requestIdleCallback(start, {timeout : 500});
     } else {
       setTimeout(start, 0);

@@ -378,43 +378,54 @@ function newBuild(server, halfDone) {
 }
 
 // Opens the page again, lets the worker look for a new build and settle, and
-// says which build the page shows (a worker taking over loads it once more).
+// says which build the page shows. A worker waiting before the page opens
+// takes over and loads the page once more (on a busy machine, a while later).
 async function shownBuild(page, address) {
   let loads = 0;
   const counter = (frame) => { if (frame === page.mainFrame()) loads++; };
+  const registration = () => page.evaluate(async () => {
+    const found = await navigator.serviceWorker.getRegistration();
+    const name = (worker) => worker ? worker.state : "none";
+    return { waiting: Boolean(found && found.waiting), text: found ?
+      `active ${name(found.active)}, waiting ${name(found.waiting)}, ` +
+      `controlled ${Boolean(navigator.serviceWorker.controller)}` : "no worker" };
+  });
+  const takesOver = page.url() === address && (await registration()).waiting;
+  const marker = async () => /<!-- build (\w+) -->/.exec(await page.content())?.[1] || "old";
   page.on("framenavigated", counter);
   if (page.url() === address) await page.reload();
   else await page.goto(address);
-  // Until the title shows and the page stays: a worker taking over loads it again.
-  for (let settled = false, tries = 0; !settled && tries < 10; tries++) {
-    const before = loads;
-    try {
-      await waitForScene(page, "title", 60);
-      await page.waitForTimeout(2000);
-      settled = loads === before;
-    } catch (error) {
-      if (!/context was destroyed|navigat/i.test(String(error))) throw error;
+  // Until the title shows and the page stays.
+  const settle = async () => {
+    for (let settled = false, tries = 0; !settled && tries < 10; tries++) {
+      const before = loads;
+      try {
+        await waitForScene(page, "title", 60);
+        await page.waitForTimeout(2000);
+        settled = loads === before;
+      } catch (error) {
+        if (!/context was destroyed|navigat/i.test(String(error))) throw error;
+      }
     }
+  };
+  await settle();
+  if (takesOver && loads < 2) {
+    await page.waitForEvent("framenavigated", { timeout: 20000 }).catch(() => {});
+    await settle();
   }
-  page.off("framenavigated", counter);
   await page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    await registration.update().catch(() => {});
-    const coming = registration.installing;
+    const found = await navigator.serviceWorker.getRegistration();
+    await found.update().catch(() => {});
+    const coming = found.installing;
     if (coming) await new Promise((done) => coming.addEventListener("statechange", () => {
       if (coming.state !== "installing") done();
     }));
   });
-  const html = await page.content();
+  page.off("framenavigated", counter);
+  const build = await marker();
   const kept = await page.evaluate(() => caches.keys());
-  const workers = await page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    const name = (worker) => worker ? worker.state : "none";
-    return `active ${name(registration.active)}, waiting ${name(registration.waiting)}, ` +
-      `controlled ${Boolean(navigator.serviceWorker.controller)}`;
-  });
-  console.log(`  shown: ${/<!-- build (\w+) -->/.exec(html)?.[1] || "old"}; ${workers}; ${loads} loads`);
-  return { build: /<!-- build (\w+) -->/.exec(html)?.[1] || "old", caches: kept };
+  console.log(`  shown: ${build}; ${(await registration()).text}; ${loads} loads`);
+  return { build, caches: kept };
 }
 
 async function checkNewBuild(page, address, server) {
