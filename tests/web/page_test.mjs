@@ -277,7 +277,7 @@ async function playMeasured(page, rate) {
 
 // Where the browser spends a battle's frames at `cdp`'s throttling: shares of
 // the profile's samples (the game's WebAssembly, the page's JavaScript glue
-// around WebGL, the browser's own work, idle).
+// around WebGL, the browser's own work, its garbage collection, idle).
 async function profileShares(page, cdp, seconds) {
   await cdp.send("Profiler.enable");
   await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
@@ -291,7 +291,8 @@ async function profileShares(page, cdp, seconds) {
     if (url.endsWith(".wasm") || /^wasm-function|^\$/.test(functionName) || url.startsWith("wasm:")) kind = "game (WebAssembly)";
     else if (url.endsWith("index.js")) kind = "page glue (index.js)";
     else if (functionName === "(idle)") kind = "idle";
-    else if (functionName === "(program)" || functionName === "(garbage collector)" || !url) kind = "browser (native)";
+    else if (functionName === "(garbage collector)") kind = "garbage collection";
+    else if (functionName === "(program)" || !url) kind = "browser (native)";
     kindOf.set(node.id, kind);
   }
   const counts = new Map();
