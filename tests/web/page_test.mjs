@@ -159,6 +159,7 @@ const types = {
 function serve(root) {
   const server = createServer((request, response) => {
     if (server.offline) {
+      server.refused.push(new URL(request.url, "http://x").pathname);
       request.socket.destroy();
       return;
     }
@@ -175,6 +176,7 @@ function serve(root) {
     response.end(replaced || readFileSync(file));
   });
   server.offline = false;
+  server.refused = [];
   server.replaced = new Map();
   return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
 }
@@ -618,6 +620,11 @@ async function main() {
     for (const rate of [1, 4]) console.log(`${rate}x empty WebGL frame: ${await emptyFrames(context, rate, attributes)}`);
     await context.setOffline(false);
     server.offline = false;
+    // The page's own files all came from the worker; the browser may still
+    // have asked for the worker's script, to look for a new build.
+    const refused = server.refused.filter((path) => !path.endsWith("/service-worker.js"));
+    check(refused.length === 0, `offline, the page asked the network for none of its files` +
+          (refused.length ? ` (asked for ${refused.join(", ")})` : ""));
 
     // A new build on the server: the worker fetches it in the background and it
     // takes over at the page's next start, whole. A build whose files are not
