@@ -472,6 +472,9 @@ async function main() {
     await page.goto(address);
     const atTitle = await waitForScene(page, "title", 60);
     const titleMs = atTitle.frames.title.firstMs;
+    // This context is a touch screen without a mouse: no key hints on the title.
+    check(atTitle.keyHints === false && (await nodeByName(page, "Text_keys")) === null,
+          `a touch-only device shows no key hints (keyHints ${atTitle.keyHints})`);
     console.log(`page open to title: ${Math.round(titleMs)} ms (${Date.now() - opened} ms with the checks)`);
 
     const canvasBox = await page.locator("#canvas").boundingBox();
@@ -630,6 +633,16 @@ async function main() {
     // takes over at the page's next start, whole. A build whose files are not
     // all there yet (one file still the old one) is never taken.
     await checkNewBuild(page, address, server);
+
+    // With a mouse there is a keyboard too: the title shows the keys.
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const deskPage = await desk.newPage();
+    deskPage.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    await deskPage.goto(address);
+    const deskTitle = await waitForScene(deskPage, "title", 60);
+    check(deskTitle.keyHints === true && (await nodeByName(deskPage, "Text_keys")) !== null,
+          `a device with a mouse shows the key hints (keyHints ${deskTitle.keyHints})`);
+    await desk.close();
 
     const kib = (bytes) => (bytes / 1024).toFixed(0);
     let total = 0, totalGzipped = 0;
