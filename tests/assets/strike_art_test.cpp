@@ -4,7 +4,8 @@
 // Hero 1 tests at once, on the first frame of its attack; hero 3 0.8 s after the press,
 // on the ninth (0.1 s a frame), and the strike must also be on the eighth, which is on
 // screen if the test runs before that frame's animation step; hero 2 tests at its
-// bullets, so the bullet's picture is what must lie inside the polygon.
+// bullets, so the bullet's picture is what must lie inside the polygon. The skills'
+// hits fall inside their areas the same way.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -288,6 +289,35 @@ TEST_F(StrikeArt, HeroTwosBulletFliesHeadFirstInsideThePolygonTestedAtIt) {
       EXPECT_GE(c.count, 300u) << cast;
       EXPECT_GE(c.facingShare, 0.85) << cast << " casts behind the hero";
     }
+  }
+}
+
+TEST_F(StrikeArt, EverySkillHitFallsInsideTheSkillsArea) {
+  struct SkillFrame {
+    int hero;
+    std::string frame;
+    double scaleY;  ///< heroes are drawn 4/3 taller, hero 2's light unscaled
+  };
+  // Hero 1 tests 1.2 s into its 17-frame whirl (the 13th frame, or the 12th if the test
+  // comes first in that frame's update); hero 3 every 0.3 s of its spin, whichever of
+  // the loop's four frames shows; hero 2 at each light's landing, once its 4-frame burst
+  // has played.
+  const SkillFrame frames[] = {
+      {1, "hero1_ji1_12.png", kActorScaleY}, {1, "hero1_ji1_13.png", kActorScaleY},
+      {3, "hero3_ji2_1.png", kActorScaleY},  {3, "hero3_ji2_2.png", kActorScaleY},
+      {3, "hero3_ji2_3.png", kActorScaleY},  {3, "hero3_ji2_4.png", kActorScaleY},
+      {2, "hero2_guang2_4.png", 1.0}};
+  for (const SkillFrame& f : frames) {
+    SCOPED_TRACE(f.frame);
+    const Quad area = quadOf((*collision_)[f.hero - 1]["skillAttack"]);
+    const engine::Image standing = picture(standFrame(f.hero, 4));
+    const bool hero = f.scaleY != 1.0;
+    const std::vector<Point> strike =
+        hero ? opaquePoints(picture(f.frame), false, f.scaleY, &standing, bodyPolygon(f.hero))
+             : opaquePoints(picture(f.frame), false, f.scaleY);
+    const StrikeFigures m = measure(strike, area, facingOf(0));
+    EXPECT_GE(m.count, 500u);
+    EXPECT_GE(m.insideShare, 0.8);
   }
 }
 
