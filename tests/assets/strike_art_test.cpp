@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,11 +51,10 @@ class ShippedFrames {
       if (!text) continue;
       auto sheet = engine::readSpriteSheet(*text, base);
       if (!sheet) continue;
-      const std::size_t index = sheets_.size();
+      const std::size_t index = texturePaths_.size();
       const auto slash = base.find_last_of('/');
       texturePaths_.push_back(root_ + "/" + base.substr(0, slash + 1) + sheet->textureFileName);
       for (const auto& f : sheet->frames) frames_[f.name] = {index, f};
-      sheets_.push_back(std::move(sheet).value());
     }
   }
 
@@ -103,7 +103,6 @@ class ShippedFrames {
   }
 
   std::string root_;
-  std::vector<engine::SpriteSheetData> sheets_;
   std::vector<std::string> texturePaths_;
   std::map<std::string, Entry> frames_;
   std::map<std::size_t, engine::Image> pages_;
@@ -199,19 +198,17 @@ constexpr double kActorScaleY = 4.0 / 3.0;
 class StrikeArt : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    frames_ = new ShippedFrames(GAME_TEST_ASSET_DIR);
+    frames_ = std::make_unique<ShippedFrames>(GAME_TEST_ASSET_DIR);
     auto text = readFile(std::string(GAME_TEST_ASSET_DIR) + "/hero/hero_collision.json");
     ASSERT_TRUE(text) << "the built tree has no hero collision file";
-    collision_ = new rapidjson::Document;
+    collision_ = std::make_unique<rapidjson::Document>();
     collision_->Parse(text->c_str());
     ASSERT_FALSE(collision_->HasParseError());
     ASSERT_TRUE(collision_->IsArray() && collision_->Size() == 3);
   }
   static void TearDownTestSuite() {
-    delete frames_;
-    delete collision_;
-    frames_ = nullptr;
-    collision_ = nullptr;
+    frames_.reset();
+    collision_.reset();
   }
 
   static Quad attackPolygon(int hero, int dir, int step) {
@@ -232,12 +229,9 @@ class StrikeArt : public testing::Test {
     return "hero" + std::to_string(hero) + "_zhan" + std::to_string(kVariantOfDir[dir]) + "_1.png";
   }
 
-  static ShippedFrames* frames_;
-  static rapidjson::Document* collision_;
+  static inline std::unique_ptr<ShippedFrames> frames_;
+  static inline std::unique_ptr<rapidjson::Document> collision_;
 };
-
-ShippedFrames* StrikeArt::frames_ = nullptr;
-rapidjson::Document* StrikeArt::collision_ = nullptr;
 
 TEST_F(StrikeArt, TheSwordAndHammerStrikeInsideTheirPolygonOnTheFacingSideWhenTheHitIsTested) {
   struct HitFrame {
