@@ -129,7 +129,8 @@ Overlay strikeTrail(const ActorPainter& painter, const ReachSpec& reach, int var
     // Hero 2's polygon is tested at its bullets, not here: the burst is where the
     // bullet leaves, just clear of the body on the side it flies to.
     const double size = std::max(10.0, 12 + (R - 55) * 1.2);
-    const double halfWidth = f.width * 0.42, halfHeight = f.height * 0.46;
+    const Quad body = bodyQuad(f);
+    const double halfWidth = body[1][0], halfHeight = body[2][1];
     const double ax = std::abs(std::cos(facing * kDeg)), ay = std::abs(std::sin(facing * kDeg));
     const double edge =
         std::min(ax > 1e-6 ? halfWidth / ax : 1e9, ay > 1e-6 ? halfHeight / ay : 1e9);
