@@ -97,7 +97,8 @@ void report(std::string name, double value, std::string unit,
   figures.push_back({std::move(name), value, std::move(unit), target, false});
 }
 
-[[maybe_unused]] void reportAtLeast(std::string name, double value, std::string unit, double target) {
+[[maybe_unused]] void reportAtLeast(std::string name, double value, std::string unit,
+                                    double target) {
   figures.push_back({std::move(name), value, std::move(unit), target, true});
 }
 
