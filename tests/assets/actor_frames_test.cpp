@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <set>
@@ -155,7 +156,8 @@ TEST(ActorFrames, DyingStartsWithTheBlowThenFallsTheSameWayInEveryFacing) {
 }
 
 TEST(ActorFrames, TheStepsOfAFacingShareTheirWindUpAndGuard) {
-  const FigureSpec hero = biped("hero3", "hero");
+  FigureSpec hero = biped("hero3", "hero");
+  hero.strikeSeconds = 0.8;
   std::set<std::vector<std::uint8_t>> pictures;
   std::vector<std::vector<TrimmedFrame>> steps;
   for (char letter = 'a'; letter <= 'e'; ++letter) {
@@ -172,6 +174,33 @@ TEST(ActorFrames, TheStepsOfAFacingShareTheirWindUpAndGuard) {
   EXPECT_EQ(pictures.size(), 7u);
 }
 
+TEST(ActorFrames, TheStrikeShowsFromTheFrameBeforeTheHitTestToTheFrameAfter) {
+  struct Case {
+    double strikeSeconds;
+    int frames;
+    std::vector<int> pattern;  ///< 0 wind-up, 1 strike, 2 guard
+  };
+  // Frames last 0.1 s: a test at 0.8 s falls on the ninth frame, one at once on the first.
+  for (const Case& c : {Case{0.8, 15, {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2}},
+                        Case{0.0, 6, {1, 1, 2, 2, 2, 2}}, Case{0.0, 5, {1, 1, 2, 2, 2}}}) {
+    FigureSpec hero = biped("hero1", "hero");
+    hero.strikeSeconds = c.strikeSeconds;
+    const auto frames = renderActorAnimation(hero, "gonga", 3, c.frames);
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.frames));
+    const auto strike = std::find(c.pattern.begin(), c.pattern.end(), 1) - c.pattern.begin();
+    const std::size_t guard = c.pattern.size() - 1;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const int expected = c.pattern[i];
+      SCOPED_TRACE(frames[i].name + " of a hit at " + std::to_string(c.strikeSeconds) + " s");
+      EXPECT_EQ(samePicture(frames[i], frames[static_cast<std::size_t>(strike)]), expected == 1);
+      EXPECT_EQ(samePicture(frames[i], frames[guard]), expected == 2);
+      if (expected == 0) {
+        EXPECT_TRUE(samePicture(frames[i], frames[0]));
+      }
+    }
+  }
+}
+
 TEST(ActorFrames, AStrikeReachesAsFarAsItsAttackAndNoFurther) {
   // Facing right, the strike's trail ends at the reach of its polygon in front of the
   // actor's position, the canvas centre.
@@ -180,7 +209,8 @@ TEST(ActorFrames, AStrikeReachesAsFarAsItsAttackAndNoFurther) {
   for (int step = 1; step <= 5; ++step) {
     const char letter = static_cast<char>('a' + step - 1);
     const auto frames = renderActorAnimation(hero, std::string("gong") + letter, 3, 6);
-    const TrimmedFrame& strike = frames[2];
+    // The hit is tested at once: the first frame shows the strike.
+    const TrimmedFrame& strike = frames[0];
     const double right = strike.trimX + strike.pixels.width - canvas.width / 2.0;
     const ReachSpec& reach = hero.attacks[static_cast<std::size_t>(step - 1)];
     EXPECT_GE(right, reach.reach * 0.9) << letter;

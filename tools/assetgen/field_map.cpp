@@ -70,7 +70,7 @@ std::uint32_t mix(int x, int y, int salt) {
 }  // namespace
 
 bool buildFieldMap(const std::string& design, const std::string& designName,
-                   const std::string& root, engine::Image* preview) {
+                   const std::string& root, engine::Image* preview, engine::Image* tileset) {
   std::vector<std::array<Cell, kWidth>> rows;
   std::istringstream in(design);
   std::string line;
@@ -125,7 +125,32 @@ bool buildFieldMap(const std::string& design, const std::string& designName,
       corners[static_cast<std::size_t>(y * (kWidth + 1) + x)] = g;
     }
   }
-  const Tileset tiles = paintTileset();
+  auto tileCorners = [&](int x, int y) {
+    return CornerGrounds{corners[static_cast<std::size_t>(y * (kWidth + 1) + x)],
+                         corners[static_cast<std::size_t>(y * (kWidth + 1) + x + 1)],
+                         corners[static_cast<std::size_t>((y + 1) * (kWidth + 1) + x + 1)],
+                         corners[static_cast<std::size_t>((y + 1) * (kWidth + 1) + x)]};
+  };
+  // A tile whose corners hold two grounds besides grass gets a tile of its own mix.
+  auto isMix = [](const CornerGrounds& c) {
+    Ground first = Ground::kGrass;
+    for (Ground g : c) {
+      if (g == Ground::kGrass) continue;
+      if (first == Ground::kGrass)
+        first = g;
+      else if (g != first)
+        return true;
+    }
+    return false;
+  };
+  std::vector<CornerGrounds> mixes;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (isMix(tileCorners(x, y))) mixes.push_back(tileCorners(x, y));
+    }
+  }
+  const Tileset tiles = paintTileset(mixes);
+  if (tileset) *tileset = tiles.image;
   if (preview) {
     preview->width = kWidth * kTilePixels;
     preview->height = kHeight * kTilePixels;
@@ -134,10 +159,7 @@ bool buildFieldMap(const std::string& design, const std::string& designName,
   std::ostringstream csv;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const Ground c[4] = {corners[static_cast<std::size_t>(y * (kWidth + 1) + x)],
-                           corners[static_cast<std::size_t>(y * (kWidth + 1) + x + 1)],
-                           corners[static_cast<std::size_t>((y + 1) * (kWidth + 1) + x + 1)],
-                           corners[static_cast<std::size_t>((y + 1) * (kWidth + 1) + x)]};
+      const CornerGrounds c = tileCorners(x, y);
       int count[kGroundKinds] = {};
       for (Ground g : c) ++count[static_cast<int>(g)];
       Ground ground = Ground::kGrass;
@@ -154,7 +176,9 @@ bool buildFieldMap(const std::string& design, const std::string& designName,
       }
       int tile;
       const std::uint32_t h = mix(x, y, 1);
-      if (mask == 15) {
+      if (isMix(c)) {
+        tile = tiles.mixedTile(c);
+      } else if (mask == 15) {
         tile = tiles.fullVariant(ground, (h % 7 == 0) ? 1 + static_cast<int>(h / 7 % 3) : 0);
       } else if (mask != 0) {
         tile = tiles.blendTile(ground, mask);

@@ -86,6 +86,7 @@ bool readFigures(const std::string& json, const std::string& name, std::vector<F
       for (const auto& r : a["attacks"].GetArray()) f.attacks.push_back(reach(r));
     }
     if (a.HasMember("skill")) f.skill = reach(a["skill"]);
+    f.strikeSeconds = number(a, "strikeAt", 0.0);
     if (a.HasMember("bulletPoints") && a["bulletPoints"].IsArray()) {
       for (const auto& p : a["bulletPoints"].GetArray()) {
         f.bulletPoints.emplace_back(number(p, "x", 0), number(p, "y", 0));

@@ -44,6 +44,9 @@ struct FigureSpec {
   } colors;
   std::vector<ReachSpec> attacks;  ///< heroes: 5 combo steps; kinds 2 and 12: one strike
   ReachSpec skill;                 ///< heroes: the skill's area around the body
+  /// Heroes: seconds from the press to the normal attack's hit test. The strike is
+  /// drawn on the frame showing then, so what the test reaches is what is seen.
+  double strikeSeconds = 0.0;
   std::vector<std::pair<double, double>> bulletPoints;  ///< hero 2's skill landing points
 };
 

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "tools/assetgen/actor_poses.h"
+#include "tools/assetgen/collision_data.h"
 
 namespace assetgen {
 
 namespace {
 
 constexpr double kDeg = M_PI / 180.0;
+// The game shows every attack frame for 0.1 s.
+constexpr double kAttackFrameSeconds = 0.1;
 
 // The weapon arm, the weapon and the body at one moment of a swing.
 struct SwingKey {
@@ -26,20 +30,23 @@ struct SwingKeys {
 
 SwingKeys swingKeys(const std::string& style) {
   if (style == "sweep") {
-    return {{5, 125, 20, 5, 130, -3, 55, 0, 0, 0}, {0, -40, 0, 0, -50, 8, -35, 0, 0, 0}};
+    // The strike shows the blade halfway across, out in front.
+    return {{5, 125, 20, 5, 130, -3, 55, 0, 0, 0}, {0, -8, 0, 0, -12, 8, -15, 0, 0, 0}};
   }
   if (style == "rising") {
-    return {{-85, 15, 25, -95, 5, 12, 15, -0.04, 0, 0}, {120, 0, 0, 100, 0, -10, -5, 0.03, 0, 0}};
+    // Up from below and out in front: the blade ends raised towards the facing.
+    return {{-85, 15, 25, -95, 5, 12, 15, -0.04, 0, 0}, {30, 0, 0, 15, 0, -6, -5, 0.03, 0, 0}};
   }
   if (style == "thrust") {
-    return {{-5, 20, 125, 0, 5, -10, 22, 0, 0, 0}, {5, 0, 0, 2, 0, 22, -15, 0, 0, 0}};
+    return {{-5, 20, 125, 0, 5, -10, 22, 0, 0, 0}, {5, 0, 0, 2, 0, 15, 0, 0, 0, 0}};
   }
   if (style == "slam") {
-    return {{170, 0, 10, 175, 0, -15, 0, 0.08, 0, 0}, {-20, 0, 0, -30, 0, 30, 0, -0.03, 0, 0}};
+    // The strike shows the weapon come down level with the body, out in front.
+    return {{170, 0, 10, 175, 0, -15, 0, 0.08, 0, 0}, {0, 0, 0, 15, 0, 15, 0, -0.03, 0, 0}};
   }
   if (style == "spin") {
-    // The strike shows the turn completed, the blade back in front with its trail behind.
-    return {{0, 95, 5, 0, 100, 5, 20, 0.02, 0, 0}, {0, 90, 0, 0, 95, 5, 0, 0.02, 0, 360}};
+    // The strike shows the turn completed, the weapon swung round to the front.
+    return {{0, 95, 5, 0, 100, 5, 20, 0.02, 0, 0}, {0, 15, 0, 0, 20, 5, 0, 0.02, 0, 360}};
   }
   if (style == "cast") {
     return {{-10, 5, 50, 80, -5, -5, 15, 0, 0.6, 0}, {15, 0, 10, 35, 0, 10, -5, 0, 1.0, 0}};
@@ -62,9 +69,20 @@ Pose swingPose(const FigureSpec& f, const SwingKey& k) {
   return p;
 }
 
+// The reach polygon of facing `variant` (the unmirrored facings 1 to 5 are directions
+// 0 to 4) as a path in picture space around the actor's position (cx, cy): the game
+// stretches pictures 4/3 upwards, so scene y is 3/4 as many pixels.
+void reachPath(cairo_t* cr, const ReachSpec& reach, int variant, double cx, double cy) {
+  const Quad q = reachQuad(reach, variant - 1);
+  cairo_new_path(cr);
+  for (const auto& [x, y] : q) cairo_line_to(cr, cx + x, cy - y * kActorSquash);
+  cairo_close_path(cr);
+}
+
 // What the strike leaves in the air: the blade's trail, the thrust's streak, the
-// hammer's shock ring, the spell's burst. It covers the attack's reach and no more, so
-// the strike picture is not much larger than the reach it shows.
+// hammer's shock ring, the spell's burst. It is drawn around the actor's position (the
+// canvas centre, the point the hit test places the polygon at) and clipped to the
+// polygon, so what the strike shows is what it reaches.
 Overlay strikeTrail(const ActorPainter& painter, const ReachSpec& reach, int variant, int step,
                     bool& under) {
   const FigureSpec& f = painter.figure();
@@ -72,46 +90,54 @@ Overlay strikeTrail(const ActorPainter& painter, const ReachSpec& reach, int var
   const Rgba trail = f.colors.glow;
   const double power = 0.8 + 0.1 * step;
   const double R = reach.reach, r0 = std::max(reach.start, R * 0.35);
-  under = true;
-  if (reach.style == "thrust") {
-    under = false;
-    return {[=](cairo_t* cr, double cx, double cy) {
-      double dx, dy;
-      groundDir(facing, dx, dy);
-      cairo_move_to(cr, cx + dx * r0, cy + dy * r0);
-      cairo_line_to(cr, cx + dx * R, cy + dy * R);
-      setColor(cr, trail.withAlpha(0.55));
-      cairo_set_line_width(cr, reach.farWidth * 0.22);
-      cairo_stroke(cr);
-      glow(cr, cx + dx * R, cy + dy * R, reach.farWidth * 0.35,
-           reach.farWidth * 0.35 * kActorSquash, trail, 0.9);
+  const double cx = painter.canvas().width / 2.0, cy = painter.canvas().height / 2.0;
+  under = reach.style != "thrust" && reach.style != "cast";
+  auto clipped = [=](std::function<void(cairo_t*)> draw) {
+    return Overlay{[=](cairo_t* cr, double, double) {
+      cairo_save(cr);
+      reachPath(cr, reach, variant, cx, cy);
+      cairo_clip(cr);
+      cairo_new_path(cr);
+      draw(cr);
+      cairo_restore(cr);
     }};
+  };
+  double dx, dy;
+  groundDir(facing, dx, dy);
+  if (reach.style == "thrust") {
+    return clipped([=](cairo_t* cr) {
+      cairo_move_to(cr, cx + dx * r0 * 0.6, cy + dy * r0 * 0.6);
+      cairo_line_to(cr, cx + dx * R * 0.9, cy + dy * R * 0.9);
+      setColor(cr, trail.withAlpha(0.7));
+      cairo_set_line_width(cr, std::max(10.0, reach.farWidth * 0.28));
+      cairo_stroke(cr);
+      glow(cr, cx + dx * R * 0.82, cy + dy * R * 0.82, reach.farWidth * 0.4,
+           reach.farWidth * 0.4 * kActorSquash, trail, 0.95);
+    });
   }
   if (reach.style == "slam") {
-    const double feet = painter.canvas().scale * kActorSquash * 0.35;
-    return {[=](cairo_t* cr, double cx, double cy) {
-      double dx, dy;
-      groundDir(facing, dx, dy);
-      const double d = (r0 + R) / 2;
-      const double gx = cx + dx * d, gy = cy + dy * d + feet;
-      glow(cr, gx, gy, (R - r0) * 0.55, (R - r0) * 0.55 * kActorSquash, trail, 0.75);
-      ring(cr, gx, gy, (R - r0) * 0.45, 6, trail, 0.7);
-    }};
-  }
-  if (reach.style == "spin") {
-    return {[=](cairo_t* cr, double cx, double cy) {
-      crescent(cr, cx, cy, r0, R, facing - 200, facing, trail, 0.75);
-    }};
+    // The shock ring where the blow lands, in the middle of the reach.
+    const double d = (std::max(reach.start, 0.0) + R) / 2 + R * 0.05;
+    const double size = std::min(R - d, reach.farWidth * 0.45);
+    return clipped([=](cairo_t* cr) {
+      const double gx = cx + dx * d, gy = cy + dy * d;
+      glow(cr, gx, gy, size * 1.25, size * 1.25 * kActorSquash, trail, 0.85);
+      ring(cr, gx, gy, size, 6, trail, 0.8);
+    });
   }
   if (reach.style == "cast") {
-    under = false;
-    const double d = f.width * 0.7;
-    return {[=](cairo_t* cr, double cx, double cy) {
-      double dx, dy;
-      groundDir(facing, dx, dy);
+    // Hero 2's polygon is tested at its bullets, not here: the burst is where the
+    // bullet leaves, just clear of the body on the side it flies to.
+    const double size = std::max(10.0, 12 + (R - 55) * 1.2);
+    const Quad body = bodyQuad(f);
+    const double halfWidth = body[1][0], halfHeight = body[2][1];
+    const double ax = std::abs(std::cos(facing * kDeg)), ay = std::abs(std::sin(facing * kDeg));
+    const double edge =
+        std::min(ax > 1e-6 ? halfWidth / ax : 1e9, ay > 1e-6 ? halfHeight / ay : 1e9);
+    const double d = edge + size * 0.6;
+    return Overlay{[=](cairo_t* cr, double, double) {
       // The burst grows with the reach, so steps of the same reach cast the same one.
-      const double size = std::max(10.0, 12 + (R - 55) * 1.2);
-      glow(cr, cx + dx * d, cy + dy * d, size * 1.6, size * 1.6, trail, 0.9);
+      glow(cr, cx + dx * d, cy + dy * d, size * 1.4, size * 1.4, trail, 0.9);
       for (int ray = 0; ray < 8; ++ray) {
         const double a = ray * M_PI / 4 + 0.4;
         cairo_move_to(cr, cx + dx * d, cy + dy * d);
@@ -123,13 +149,13 @@ Overlay strikeTrail(const ActorPainter& painter, const ReachSpec& reach, int var
       cairo_stroke(cr);
     }};
   }
-  // Slash, sweep and rising: the blade's arc across the front, as wide as the far edge
-  // of the reach and a little more, so that it reads as a swing.
+  // Slash, sweep, rising and the spinning blow: the weapon's arc across the front, as
+  // wide as the far edge of the reach and a little more, so that it reads as a swing.
   const double halfSpan =
-      std::atan2(reach.farWidth / 2, R) / kDeg + (reach.style == "sweep" ? 18 : 12);
-  return {[=](cairo_t* cr, double cx, double cy) {
+      std::atan2(reach.farWidth / 2, R) / kDeg + (reach.style == "slash" ? 12 : 18);
+  return clipped([=](cairo_t* cr) {
     crescent(cr, cx, cy, r0, R, facing - halfSpan, facing + halfSpan, trail, 0.85 * power);
-  }};
+  });
 }
 
 }  // namespace
@@ -141,22 +167,30 @@ HeldAnimation attackAnimation(const ActorPainter& painter, int variant, int step
                               : ReachSpec{"slash", 0, 120, 70, 110};
   const SwingKeys keys = swingKeys(reach.style);
   const double yaw = variantYaw(variant);
+  // The frame that shows when the hit is tested, and the strike held from the frame
+  // before it to the frame after, so that the picture on screen at the test is the
+  // strike whichever of the two the frame's update draws first.
+  const int hit = static_cast<int>(std::floor(f.strikeSeconds / kAttackFrameSeconds + 1e-6));
+  const int firstStrike = std::max(0, hit - 1), lastStrike = hit + 1;
   HeldAnimation out;
-  // Every step of the combo cocks the weapon as the first one does, so a facing needs one
-  // wind-up picture; the steps differ where it shows, in the strike.
-  const std::string first = f.attacks.empty() ? reach.style : f.attacks.front().style;
-  out.add(painter.draw(yaw, swingPose(f, swingKeys(first).windUp)));
+  int windUp = -1;
+  if (firstStrike > 0) {
+    // Every step of the combo cocks the weapon as the first one does, so a facing needs
+    // one wind-up picture; the steps differ where it shows, in the strike.
+    const std::string first = f.attacks.empty() ? reach.style : f.attacks.front().style;
+    windUp = out.add(painter.draw(yaw, swingPose(f, swingKeys(first).windUp)));
+  }
   bool under = true;
   const Overlay trail = strikeTrail(painter, reach, variant, step, under);
-  out.add(under ? painter.draw(yaw, swingPose(f, keys.strike), {trail}, {})
-                : painter.draw(yaw, swingPose(f, keys.strike), {}, {trail}));
+  const int strike = out.add(under ? painter.draw(yaw, swingPose(f, keys.strike), {trail}, {})
+                                   : painter.draw(yaw, swingPose(f, keys.strike), {}, {trail}));
   // Every step of a facing ends in the same guard, one picture for the five of them.
   Pose guard;
   guard.biped = guardPose(f);
-  out.add(painter.draw(yaw, guard));
-  // Long, heavy swings take their time over the wind-up.
-  out.frames = frameCount >= 10 ? holdPattern(frameCount, {0.4, 0.27, 0.33})
-                                : holdPattern(frameCount, {0.3, 0.35, 0.35});
+  const int settle = out.add(painter.draw(yaw, guard));
+  for (int i = 0; i < frameCount; ++i) {
+    out.frames.push_back(i < firstStrike ? windUp : (i <= lastStrike ? strike : settle));
+  }
   return out;
 }
 

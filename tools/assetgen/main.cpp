@@ -35,7 +35,6 @@
 #include "tools/assetgen/output_files.h"
 #include "tools/assetgen/sheet_writer.h"
 #include "tools/assetgen/sound_effects.h"
-#include "tools/assetgen/tile_art.h"
 
 namespace {
 
@@ -303,14 +302,13 @@ int generate(int argc, char** argv) {
   });
   jobs.emplace_back([&] {
     const auto t = Clock::now();
-    engine::Image field;
-    if (!assetgen::buildFieldMap(mapText, mapFile, o.out, &field)) {
+    engine::Image field, tiles;
+    if (!assetgen::buildFieldMap(mapText, mapFile, o.out, &field, &tiles)) {
       run.fail("map: cannot build the field map");
       return;
     }
     run.addStrip(999, assetgen::pictureStrip("map/map01.tmx (the whole field)", field, 560));
-    run.addStrip(
-        1000, assetgen::pictureStrip("map/field_tiles.png", assetgen::paintTileset().image, 300));
+    run.addStrip(1000, assetgen::pictureStrip("map/field_tiles.png", tiles, 300));
     char line[128];
     std::snprintf(line, sizeof line, "map: %s with its tileset, %.2f s",
                   std::string(assetManifest::kTileMap).c_str(), secondsSince(t));

@@ -295,6 +295,10 @@ int Tileset::fullVariant(Ground ground, int variant) const {
   if (count == 0 || variant % (count + 1) == 0) return blendTile(ground, 15);
   return fullStart[static_cast<int>(ground)] + (variant % (count + 1)) - 1;
 }
+int Tileset::mixedTile(const CornerGrounds& corners) const {
+  auto it = mixed.find(corners);
+  return it == mixed.end() ? -1 : it->second;
+}
 int Tileset::decorationTile(Decoration d, int variant) const {
   const int i = static_cast<int>(d);
   return decorationStart[i] + variant % std::max(1, decorationCount[i]);
@@ -303,7 +307,7 @@ int Tileset::decorationVariants(Decoration d) const {
   return decorationCount[static_cast<int>(d)];
 }
 
-Tileset paintTileset() {
+Tileset paintTileset(const std::vector<CornerGrounds>& mixes) {
   Tileset set;
   std::vector<Pixels> tiles;
   const Pixels grass = groundTexture(Ground::kGrass);
@@ -366,6 +370,26 @@ Tileset paintTileset() {
     set.decorationCount[static_cast<int>(d)] = count;
     for (int v = 0; v < count; ++v)
       tiles.push_back(decorate(tiles[static_cast<std::size_t>(v % set.grassVariants)], d, v));
+  }
+  // Where grounds meet, each is laid over grass and the grounds below it. A lower ground
+  // also reaches under the corners of the higher ones, so that the higher one's soft
+  // edge shows the lower ground beneath and not a strip of grass; on the tile's edges
+  // both edges fall on the same line, so the tile joins its neighbours.
+  for (const CornerGrounds& corners : mixes) {
+    if (set.mixed.count(corners)) continue;
+    Pixels px = grass;
+    for (Ground g : {Ground::kDirt, Ground::kWater, Ground::kTrees}) {
+      int mask = 0;
+      bool present = false;
+      for (int k = 0; k < 4; ++k) {
+        const Ground c = corners[static_cast<std::size_t>(k)];
+        present = present || c == g;
+        if (c != Ground::kGrass && static_cast<int>(c) >= static_cast<int>(g)) mask |= 1 << k;
+      }
+      if (present) px = blend(px, groundTexture(g), g, mask);
+    }
+    set.mixed[corners] = static_cast<int>(tiles.size());
+    tiles.push_back(px);
   }
   set.tileCount = static_cast<int>(tiles.size());
   set.columns = 8;

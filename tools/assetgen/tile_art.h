@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ enum class Decoration { kNone, kFlowers, kStones, kMushrooms, kTuft, kBush };
 /// Tile edge length of the field map, pixels (and points).
 inline constexpr int kTilePixels = 36;
 
+/// The grounds at a tile's corners: top left, top right, bottom right, bottom left.
+using CornerGrounds = std::array<Ground, 4>;
+
 /// The tiles of the field, in tileset order, with the picture of each.
 struct Tileset {
   int columns = 0;
@@ -30,6 +35,9 @@ struct Tileset {
   int decorationTile(Decoration decoration, int variant) const;
   int decorationVariants(Decoration decoration) const;
   int grassTile(int variant) const { return variant % grassVariants; }
+  /// Index of the tile where two or more grounds besides grass meet at its corners, or
+  /// -1 when the tileset was not painted with that mix.
+  int mixedTile(const CornerGrounds& corners) const;
 
   int blendStart[kGroundKinds] = {};
   int fullStart[kGroundKinds] = {};
@@ -37,9 +45,14 @@ struct Tileset {
   int decorationStart[6] = {};
   int decorationCount[6] = {};
   int tileCount = 0;
+  std::map<CornerGrounds, int> mixed;
 };
 
-/// Draws every tile of the field.
-Tileset paintTileset();
+/// Draws every tile of the field: grass and its decorations, each ground blending into
+/// grass, and a tile for each of `mixes`, where two or more other grounds meet: each
+/// ground is laid over the ones below it (dirt, then water, then trees) with the same
+/// soft edge it has against grass, so that paths run into the woods and the water
+/// without a strip or a square corner between them.
+Tileset paintTileset(const std::vector<CornerGrounds>& mixes = {});
 
 }  // namespace assetgen
