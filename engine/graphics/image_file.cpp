@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/platform/file_utils.h"
 #include "engine/resources/archive_key.h"
 #include "engine/resources/png_codec.h"
@@ -14,9 +15,8 @@ Result<Image> loadImageFile(std::string_view path) {
   const bool png = path.ends_with(".png");
   const bool archive = path.ends_with(".pvr.ccz");
   if (!png && !archive) {
-    std::string message = "texture: ";
-    message.append(path.substr(0, 200));
-    message += ": unknown picture format (expected .png or .pvr.ccz)";
+    const std::string message = "texture: " + printableText(path, kShownNameBytes) +
+                                ": unknown picture format (expected .png or .pvr.ccz)";
     logErrorOnce(message, message);
     return Error{message};
   }

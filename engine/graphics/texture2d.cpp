@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ const Image& Texture2D::getImage() const {
     if (pixels && isUsable(*pixels) && pixels->width == width_ && pixels->height == height_) {
       image_ = std::move(pixels).value();
     } else {
-      logError("texture \"" + path_ + "\": the renderer's copy cannot be read back" +
+      logError("texture " + quotedName(path_) + ": the renderer's copy cannot be read back" +
                (pixels ? std::string() : ": " + pixels.error()));
       image_ = Image{};
     }
