@@ -51,6 +51,7 @@ void replaceText(const fs::path& path, const std::string& from, const std::strin
 struct Outcome {
   int status = -1;
   std::string stderrText;
+  std::string dump;  // the state at the end
 };
 
 class HostileTree : public testing::Test {
@@ -68,9 +69,17 @@ class HostileTree : public testing::Test {
   // `game --headless --autoplay` on the tree for `seconds` of virtual time.
   Outcome play(const std::string& seconds) {
     const std::string errors = (folder_ / "stderr.txt").string();
-    std::vector<std::string> args = {GAME_PROGRAM, "--headless",    "--autoplay",
-                                     "--assets",   tree().string(), "--seconds",
-                                     seconds,      "--store",       (folder_ / "s.store").string()};
+    std::vector<std::string> args = {GAME_PROGRAM,
+                                     "--headless",
+                                     "--autoplay",
+                                     "--assets",
+                                     tree().string(),
+                                     "--seconds",
+                                     seconds,
+                                     "--store",
+                                     (folder_ / "s.store").string(),
+                                     "--dump",
+                                     (folder_ / "end.json").string()};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -88,6 +97,7 @@ class HostileTree : public testing::Test {
     }
     posix_spawn_file_actions_destroy(&actions);
     run.stderrText = readFile(errors);
+    run.dump = readFile(folder_ / "end.json");
     return run;
   }
 
@@ -119,6 +129,7 @@ TEST_F(HostileTree, NamesFromTheFilesReachTheTerminalQuotedAndCut) {
   const Outcome run = play("20");
   EXPECT_EQ(run.status, 0) << run.stderrText.substr(0, 2000);
   expectCleanLines(run.stderrText);
+  EXPECT_NE(run.dump.find("\"scene\":\"battle\""), std::string::npos) << "played into a battle";
   EXPECT_NE(run.stderrText.find("tileset \"\\x1b]0;pwned\\x07nnnn"), std::string::npos)
       << run.stderrText.substr(0, 2000);
   EXPECT_NE(run.stderrText.find("bytes left out"), std::string::npos);
@@ -148,6 +159,7 @@ TEST_F(HostileTree, PicturesPastTheTextureBudgetAreRefusedByNameAndThePlayGoesOn
   const Outcome run = play("30");
   EXPECT_EQ(run.status, 0) << run.stderrText.substr(0, 2000);
   expectCleanLines(run.stderrText);
+  EXPECT_NE(run.dump.find("\"scene\":\"battle\""), std::string::npos) << "played into a battle";
   // 256 MiB hold three of them besides the small pictures: the rest are refused.
   const std::string refused =
       "(4096 x 4096, 64.0 MiB decoded) is refused: the textures would take more than their "
