@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/printable_text.h"
+#include "engine/platform/file_utils.h"
 #include "engine/resources/archive_key.h"
 #include "engine/resources/asset_path.h"
 #include "engine/resources/layout_reader.h"
@@ -107,6 +108,11 @@ class AssetCheck {
   }
 
   std::optional<std::vector<std::uint8_t>> read(const std::string& name) {
+    // Names the game's file access refuses ("../", absolute) are not read either.
+    if (const engine::Status valid = engine::FileUtils::checkAssetName(name); !valid) {
+      fault(valid.error());
+      return std::nullopt;
+    }
     const std::string path = root_ + "/" + name;
     if (outsideLinks_) {
       // Not read, as the game would not read it: its link is listed already.
@@ -170,6 +176,9 @@ class AssetCheck {
     const std::string textureName = folderOf(plistName) + sheet->textureFileName;
     if (sheet->textureFileName.empty()) {
       fault(shown(plistName) + ": names no texture file");
+    } else if (const engine::Status valid = engine::FileUtils::checkAssetName(textureName);
+               !valid) {
+      fault(shown(plistName) + ": its texture is refused: " + valid.error());
     } else if (auto bytes = read(textureName)) {
       auto image =
           engine::decodeTextureArchive(*bytes, engine::configuredArchiveKey(), textureName);

@@ -137,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                  fs::remove(p);
                  fs::create_symlink(fs::canonical(kBuiltTree) / "map/field_tiles.png", p);
                }},
+        Damage{"texture_named_out_of_the_tree", "npc/npc3.plist", "\"..\" component",
+               [](const fs::path& p) {
+                 replaceText(p, "<key>textureFileName</key><string>npc3.pvr.ccz",
+                             "<key>textureFileName</key><string>../../../npc/npc3.pvr.ccz");
+               }},
         Damage{"tileset_name_with_control_bytes", "map/map01.tmx",
                "tileset \"\\x1b]0;pwned\\x07nnnn",
                [](const fs::path& p) {
