@@ -32,6 +32,24 @@ std::string realPathOf(const std::string& path) {
   return real ? std::string(real.get()) : std::string();
 }
 
+// Whether some part of `name` below `folder` (the file or a folder on its
+// way) is a link. Only then is the real place asked for: most trees hold
+// none, and where paths cannot be resolved (a browser's file system) a tree
+// without links is read as before.
+bool passesALink(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    path.append(name.substr(start, end - start));
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return true;
+    path.push_back('/');
+    start = end + 1;
+  }
+  return false;
+}
+
 // Whether `real` (a resolved path) lies inside the resolved folder `root`.
 bool liesInside(const std::string& real, const std::string& root) {
   if (real.empty() || root.empty()) return false;
@@ -93,10 +111,12 @@ Result<std::string> FileUtils::locate(std::string_view name) const {
     if (!isRegularFile(candidate)) continue;
     // A link in the tree (the file or a folder on its way) may lead
     // anywhere: refused like a ".." name when it ends outside the tree.
-    const std::string real = realPathOf(candidate);
-    if (!liesInside(real, realPathOf(folder))) {
-      return Error{"asset " + quotedName(name) + " leads out of the asset tree, to " +
-                   quotedName(real.empty() ? candidate : real)};
+    if (passesALink(folder, name)) {
+      const std::string real = realPathOf(candidate);
+      if (!liesInside(real, realPathOf(folder))) {
+        return Error{"asset " + quotedName(name) + " leads out of the asset tree, to " +
+                     quotedName(real.empty() ? candidate : real)};
+      }
     }
     return candidate;
   }

@@ -129,6 +129,13 @@ TEST_F(FileUtilsTest, LinksThatLeadOutOfTheTreeAreRefusedNamingWhereTheyLead) {
   }
   EXPECT_EQ(*files.getStringFromFile("ui/alias.plist"), "from base");
   EXPECT_EQ(*files.getStringFromFile("menu/title.plist"), "from base");
+  // A search path that is itself a link is the tree: what lies in it is read.
+  fs::create_symlink(folder.file("base"), folder.file("linked"));
+  files.setSearchPaths({folder.file("linked")});
+  EXPECT_EQ(*files.getStringFromFile("ui/title.plist"), "from base");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(files.getStringFromFile("ui/climb.png"));
+  testing::internal::GetCapturedStderr();
 }
 
 TEST_F(FileUtilsTest, MessagesQuoteControlBytesAndCutLongNames) {
