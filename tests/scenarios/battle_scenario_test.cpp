@@ -295,9 +295,9 @@ TEST(BattleScenario, TheBackKeyWorksInABattleWithoutAField) {
   // A copy of the built tree (hard links: a link leading out of the tree is
   // refused) with a broken map.
   TempFolder assets;
-  std::filesystem::copy(GAME_ASSET_DIR, assets.path(),
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::create_hard_links);
+  std::filesystem::copy(
+      GAME_ASSET_DIR, assets.path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links);
   std::filesystem::remove_all(assets.file("map"));
   writeFile(assets.file("map/map01.tmx"), "<map>not a tile map");
   RunnerOptions options;
