@@ -8,6 +8,7 @@
 #include "app/check_assets.h"
 #include "app/headless/headless_runner.h"
 #include "app/play_aid.h"
+#include "app/replay/run_replays.h"
 #include "app/headless/state_json.h"
 #include "app/sdl/desktop_game.h"
 #include "app/sdl/desktop_options.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   desktop::DesktopOptions options;
   options.assetDir = defaultAssetDir(argv[0]);
   options.makeApplication = [] { return std::make_unique<GameApp>(); };
+  // Every run leaves its replay, so that a crash can be played again.
+  options.keptRunReplays = replay::kKeptRunReplays;
   // Made after the options are read, so that --seed reaches the player too.
   options.makeAid = [&options]() -> std::unique_ptr<desktop::DesktopAid> {
     return std::make_unique<GamePlayAid>(static_cast<std::uint64_t>(options.seed.value_or(1)));

@@ -20,6 +20,7 @@
 #include "app/headless/state_json.h"
 #include "app/replay/replay.h"
 #include "app/replay/replay_clocks.h"
+#include "app/replay/replay_reader.h"
 #include "engine/base/clock.h"
 #include "engine/base/printable_text.h"
 #include "engine/core/director.h"
@@ -79,14 +80,21 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
   std::function<double()> now;
   if (const auto& played = options_.replay) {
     // The recorded run's own beginning: its seed, store and host.
-    options_.seed = played->seed;
-    options_.music = played->hostMusic;
+    const replay::Replay& header = played->reader->header();
+    options_.seed = header.seed;
+    options_.music = header.hostMusic;
     options_.presets.clear();
-    for (const auto& [key, value] : played->store) options_.presets.push_back({key, value});
-    std::vector<std::vector<std::int64_t>> readings;
-    readings.reserve(played->frames.size());
-    for (const replay::ReplayFrame& frame : played->frames) readings.push_back(frame.readings);
-    replayClock_ = std::make_shared<replay::ReplayClock>(played->origin, std::move(readings));
+    for (const auto& [key, value] : header.store) options_.presets.push_back({key, value});
+    replayClock_ = std::make_shared<replay::ReplayClock>(header.origin);
+    if (played->frameCount > 0) {
+      // Checked already: only a file changed since can fail here, and then
+      // playReplay finds no first frame.
+      auto first = played->reader->next();
+      if (first && *first) {
+        firstFrame_ = std::make_unique<replay::ReplayFrame>(std::move(**first));
+        replayClock_->startFrame(firstFrame_->readings);
+      }
+    }
     director->setClock(replayClock_);
     now = [clock = replayClock_] { return clock->elapsedSeconds(); };
     held_ = std::make_shared<HeldCompletions>();
@@ -446,18 +454,12 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
   RunnerOptions options = std::move(parsed).value();
   if (options.assetDir.empty()) options.assetDir = defaultAssetDir;
   if (!options.replayFile.empty()) {
-    engine::Result<std::string> text =
-        engine::readFileToString(options.replayFile, replay::kMaxReplayBytes);
-    if (!text) {
-      say("replay " + options.replayFile + ": " + text.error());
-      return 2;
-    }
-    engine::Result<replay::Replay> played = replay::parseReplay(text.value());
+    engine::Result<replay::CheckedReplay> played = replay::openCheckedReplay(options.replayFile);
     if (!played) {
       say("replay " + options.replayFile + ": " + played.error());
       return 2;
     }
-    options.replay = std::make_shared<const replay::Replay>(std::move(played).value());
+    options.replay = std::make_shared<replay::CheckedReplay>(std::move(played).value());
   }
 
   // Every line is checked before the game starts, so that a typo at the end
@@ -508,6 +510,14 @@ int runHeadless(const std::vector<std::string>& args, const std::string& default
     if (const Outcome played = runner.playReplay(); !played.ok()) {
       say(played.message);
       return end(played.status);
+    }
+    if (const replay::CheckedReplay& played = *runner.options().replay; !played.ended) {
+      say("replay " + runner.options().replayFile +
+          " has no end line (a crash or a copy cut short)" +
+          (played.frameCount == 0
+               ? std::string(" and not one whole frame: nothing was played")
+               : ": played to its last whole frame, frame " + std::to_string(played.frameCount) +
+                     " at line " + std::to_string(played.lastFrameLine)));
     }
   }
   for (const auto& [number, command] : commands) {

@@ -23,7 +23,8 @@ class VirtualClock;
 }  // namespace engine
 namespace replay {
 class ReplayClock;
-}
+struct ReplayFrame;
+}  // namespace replay
 namespace host {
 class HostBridge;
 class TestHostBridge;
@@ -157,6 +158,8 @@ class HeadlessRunner {
   std::string temporaryFolder_;
   std::shared_ptr<engine::VirtualClock> clock_;       // null while replaying
   std::shared_ptr<replay::ReplayClock> replayClock_;  // null but while replaying
+  // A replay's first frame, read before the launch: its readings are the launch's too.
+  std::unique_ptr<replay::ReplayFrame> firstFrame_;
   // Texture completions held back until the frame a replay saw them run in.
   struct HeldCompletions;
   std::shared_ptr<HeldCompletions> held_;

@@ -1,4 +1,5 @@
 // HeadlessRunner's replay: a desktop run's recording played back frame by frame.
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -6,6 +7,7 @@
 #include "app/headless/held_completions.h"
 #include "app/replay/replay.h"
 #include "app/replay/replay_clocks.h"
+#include "app/replay/replay_reader.h"
 #include "engine/core/director.h"
 #include "engine/graphics/texture_cache.h"
 #include "game/shell/game_app.h"
@@ -60,13 +62,26 @@ Outcome HeadlessRunner::playReplay() {
     return {};
   };
 
-  const auto& frames = options_.replay->frames;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const replay::ReplayFrame& frame = frames[i];
+  replay::CheckedReplay& played = *options_.replay;
+  for (std::size_t i = 0; i < played.frameCount; ++i) {
+    // The first frame was read before the launch; the rest as they come.
+    std::optional<replay::ReplayFrame> next;
+    if (i == 0) {
+      if (firstFrame_) next = std::move(*firstFrame_);
+    } else if (auto read = played.reader->next(); !read) {
+      return Outcome{2, "replay " + options_.replayFile + ": " + read.error()};
+    } else {
+      next = std::move(*read);
+    }
+    if (!next)
+      return Outcome{2, "replay " + options_.replayFile +
+                            ": the file changed while it played (frame " + std::to_string(i + 1) +
+                            " is gone)"};
+    replay::ReplayFrame& frame = *next;
     for (const replay::ReplayEvent& event : frame.events) {
       if (Outcome applied = apply(event, frame.line); !applied.ok()) return applied;
     }
-    replayClock_->allowFrame(i);
+    if (i > 0) replayClock_->startFrame(std::move(frame.readings));
     const std::uint64_t before = director->getTotalFrames();
     runOneFrame();
     std::string wrong;
@@ -84,9 +99,17 @@ Outcome HeadlessRunner::playReplay() {
       return diverged(frame.line, wrong + ": the game has gone another way than the recorded one");
     if (Outcome series = seriesOutcome(); !series.ok()) return series;
   }
-  // What came after the last frame (the window minimised as the game left)
-  // changed the state even though no frame ran after it.
-  for (const replay::ReplayEvent& event : options_.replay->trailing) {
+  firstFrame_.reset();
+  if (!played.ended) return {};
+  // The end line comes after the last frame: reading on gives it, and what
+  // came before it (the window minimised as the game left), which changed
+  // the state even though no frame ran after it.
+  if (auto read = played.reader->next(); !read || *read)
+    return Outcome{2, "replay " + options_.replayFile + ": " +
+                          (read ? std::string("the file changed while it played (it holds more "
+                                              "frames than before its end line)")
+                                : read.error())};
+  for (const replay::ReplayEvent& event : played.reader->trailing()) {
     if (Outcome applied = apply(event, 0); !applied.ok()) return applied;
   }
   return {};

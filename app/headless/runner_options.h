@@ -11,7 +11,7 @@
 #include "host/bridge/host_bridge.h"
 
 namespace replay {
-struct Replay;
+struct CheckedReplay;
 }
 
 namespace runner {
@@ -52,8 +52,9 @@ struct RunnerOptions {
   /// A replay to play back (docs/replay.md): its seed, store, host answer,
   /// input and clock readings stand in for the options above. Empty: none.
   std::string replayFile;
-  /// The replay itself, read by the caller (runHeadless reads replayFile).
-  std::shared_ptr<const replay::Replay> replay;
+  /// The replay itself, checked and opened by the caller (runHeadless opens
+  /// replayFile); the run reads it as it plays.
+  std::shared_ptr<replay::CheckedReplay> replay;
   /// What the host's isMusicPlay answers.
   bool music = true;
   /// Host operations whose resolution fails ("getInstance", "isMusicPlay", ...).

@@ -21,11 +21,15 @@ inline constexpr int kReplayVersion = 1;
 /// The first line of every replay, before the version number.
 inline constexpr std::string_view kReplayMagic = "pocket-brawl replay";
 
-/// Limits of parseReplay (a replay is outside input).
+/// Limits of the reader (a replay is outside input).
 inline constexpr std::size_t kMaxReplayBytes = std::size_t{256} << 20;
 inline constexpr std::size_t kMaxReplayLineBytes = 64 * 1024;
 inline constexpr std::size_t kMaxTouchesPerEvent = 32;
 inline constexpr std::size_t kMaxReadingsPerFrame = 4096;
+/// The largest time step the director ever takes (a stall counts as this long).
+inline constexpr double kMaxFrameSeconds = 0.25;
+/// The touch phases as the format names them, in the order of EventTouch::EventCode.
+inline constexpr const char* kTouchPhaseNames[] = {"began", "moved", "ended", "cancelled"};
 
 /// One touch event queued for the next frame (design points, y up).
 struct TouchEvent {
@@ -70,6 +74,9 @@ struct Replay {
   engine::SettingsEntries store;  ///< the store's content at launch
   std::vector<ReplayFrame> frames;
   std::vector<ReplayEvent> trailing;  ///< events after the last frame (none ran)
+  /// False for a replay without its end line (a crash, a copy cut short):
+  /// `frames` are its whole frames, and nothing trails them.
+  bool ended = true;
 };
 
 /// The header lines (magic and version, seed, music, origin, store, "begin").
@@ -80,12 +87,14 @@ std::string formatReplayEvent(const ReplayEvent& event);
 std::string formatReplayFrame(const ReplayFrame& frame);
 /// The closing line, which says how many frames there were.
 std::string formatReplayEnd(std::size_t frameCount);
-/// A whole replay as text (what parseReplay reads back).
+/// A whole replay as text (what parseReplay reads back); without the end
+/// line when `replay.ended` is false.
 std::string formatReplay(const Replay& replay);
 
-/// Reads a replay (docs/replay.md). Outside input: every line is checked,
-/// numbers and counts have limits, and a file that stops before its "end"
-/// line (a crash, a copy cut short) is refused. The error names the line
+/// Reads a whole replay into memory (docs/replay.md), as ReplayReader reads
+/// it (replay_reader.h): for small ones (tests, tools); the runner plays a
+/// replay as a stream instead. A replay without its end line gives its whole
+/// frames with `ended` false; a damaged one is refused naming the line
 /// ("line 12: ...").
 engine::Result<Replay> parseReplay(std::string_view text);
 

@@ -19,23 +19,15 @@ double RecordingClock::elapsedSeconds() const {
   return static_cast<double>(microsSince(origin_, last_)) / 1e6;
 }
 
-ReplayClock::ReplayClock(engine::WallTime origin, std::vector<std::vector<std::int64_t>> readings)
-    : origin_(origin), readings_(std::move(readings)) {}
-
-void ReplayClock::allowFrame(std::size_t frame) {
-  if (frame == frame_) return;
-  frame_ = frame;
+void ReplayClock::startFrame(std::vector<std::int64_t> readings) {
+  readings_ = std::move(readings);
   taken_ = 0;
   overdrawn_ = false;
 }
 
-std::size_t ReplayClock::recordedInFrame() const {
-  return frame_ < readings_.size() ? readings_[frame_].size() : 0;
-}
-
 engine::WallTime ReplayClock::now() const {
-  if (taken_ < recordedInFrame()) {
-    last_ = readings_[frame_][taken_];
+  if (taken_ < readings_.size()) {
+    last_ = readings_[taken_];
   } else {
     overdrawn_ = true;
   }

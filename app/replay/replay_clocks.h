@@ -42,16 +42,16 @@ class RecordingClock final : public engine::Clock {
 /// again and is noted. Main thread only.
 class ReplayClock final : public engine::Clock {
  public:
-  /// `readings[i]` are frame i's readings, microseconds after `origin`.
-  ReplayClock(engine::WallTime origin, std::vector<std::vector<std::int64_t>> readings);
+  /// Readings are microseconds after `origin`.
+  explicit ReplayClock(engine::WallTime origin) : origin_(origin) {}
   engine::WallTime now() const override;
 
-  /// Lets the game take frame `frame`'s readings (readings before the first
-  /// frame, at the launch, belong to frame 0, which is allowed from the start).
-  void allowFrame(std::size_t frame);
-  /// How many readings frame `frame` was given, and how many it recorded.
+  /// Lets the game take the next frame's readings (the first frame's are
+  /// also those taken at the launch, so they are handed on before it).
+  void startFrame(std::vector<std::int64_t> readings);
+  /// How many readings the frame was given, and how many it recorded.
   std::size_t takenInFrame() const { return taken_; }
-  std::size_t recordedInFrame() const;
+  std::size_t recordedInFrame() const { return readings_.size(); }
   /// Whether the game asked for more readings than the frame recorded.
   bool overdrawn() const { return overdrawn_; }
   /// Seconds from the origin to the last reading given (0 before any).
@@ -59,8 +59,7 @@ class ReplayClock final : public engine::Clock {
 
  private:
   engine::WallTime origin_;
-  std::vector<std::vector<std::int64_t>> readings_;
-  std::size_t frame_ = 0;
+  std::vector<std::int64_t> readings_;
   mutable std::size_t taken_ = 0;
   mutable bool overdrawn_ = false;
   mutable std::int64_t last_ = 0;

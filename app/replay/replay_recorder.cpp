@@ -8,10 +8,13 @@
 
 namespace replay {
 
-ReplayRecorder::ReplayRecorder(const Replay& header) : kept_(formatReplayHeader(header)) {}
+ReplayRecorder::ReplayRecorder(const Replay& header) : kept_(formatReplayHeader(header)) {
+  bytes_ = kept_.size();
+}
 
 ReplayRecorder::~ReplayRecorder() {
   if (file_) (void)stopFile();
+  if (run_) endRun(pending_);
 }
 
 void ReplayRecorder::note(const ReplayEvent& event) {
@@ -19,6 +22,7 @@ void ReplayRecorder::note(const ReplayEvent& event) {
 }
 
 void ReplayRecorder::noteReading(std::int64_t micros) {
+  lastReading_ = micros;
   if (!overflowed_ && readings_.size() < kMaxReadingsPerFrame) readings_.push_back(micros);
 }
 
@@ -30,13 +34,14 @@ void ReplayRecorder::endFrame(double dt) {
   readings_.clear();
   std::string text = pending_ + formatReplayFrame(frame);
   pending_.clear();
-  if (kept_.size() + text.size() > kMaxKeptBytes) {
+  if (bytes_ + text.size() > kMaxKeptBytes) {
     overflowed_ = true;
     engine::logError("replay: the run is too long to keep recording it");
     if (file_) (void)stopFile();
+    if (run_) endRun("");
     return;
   }
-  kept_ += text;
+  bytes_ += text.size();
   ++frames_;
   if (file_) {
     if (auto written = writeToFile(text); !written) {
@@ -45,6 +50,41 @@ void ReplayRecorder::endFrame(double dt) {
       file_ = nullptr;
     }
   }
+  kept_ += text;
+  if (run_ && (kept_.size() >= kHandOnBytes || lastReading_ - handedOnAt_ >= kHandOnMicros))
+    handOn();
+}
+
+void ReplayRecorder::handOn() {
+  run_->append(std::move(kept_));
+  kept_.clear();
+  handedOnAt_ = lastReading_;
+  if (!runFailureSaid_) {
+    if (const std::string failed = run_->error(); !failed.empty()) {
+      engine::logError(failed);
+      runFailureSaid_ = true;
+    }
+  }
+}
+
+void ReplayRecorder::endRun(const std::string& trailing) {
+  kept_ += trailing + formatReplayEnd(frames_);
+  handOn();
+  run_.reset();
+}
+
+engine::Status ReplayRecorder::streamRunTo(const std::string& file) {
+  if (run_) return engine::Error{"replay \"" + file + "\": the run streams already"};
+  if (overflowed_) return engine::Error{"replay \"" + file + "\": the run is too long to record"};
+  auto created = StreamedFile::create(file);
+  if (!created) return engine::Error{created.error()};
+  run_ = std::move(created).value();
+  handOn();
+  return engine::Done{};
+}
+
+std::string ReplayRecorder::runFile() const {
+  return run_ ? run_->path() : std::string();
 }
 
 engine::Status ReplayRecorder::writeToFile(const std::string& bytes) {
@@ -57,16 +97,32 @@ engine::Status ReplayRecorder::writeToFile(const std::string& bytes) {
 engine::Status ReplayRecorder::startFile(const std::string& file) {
   if (file_) (void)stopFile();
   if (overflowed_) return engine::Error{"replay \"" + file + "\": the run is too long to record"};
-  std::error_code ignored;
+  std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
   fileName_ = file;
-  file_ = std::fopen(file.c_str(), "wb");
+  if (run_) {
+    // What was played before lies in the run's file: a copy of it starts
+    // this one (a wait for the disk, once, when a recording starts).
+    handOn();
+    run_->waitUntilWritten();
+    if (const std::string failed = run_->error(); !failed.empty())
+      return engine::Error{"replay \"" + file + "\": the run's beginning is lost (" + failed + ")"};
+    if (!std::filesystem::copy_file(run_->path(), file,
+                                    std::filesystem::copy_options::overwrite_existing, error))
+      return engine::Error{"replay \"" + file + "\": cannot copy the run's beginning into it" +
+                           (error ? ": " + error.message() : std::string())};
+    file_ = std::fopen(file.c_str(), "ab");
+  } else {
+    file_ = std::fopen(file.c_str(), "wb");
+  }
   if (!file_) return engine::Error{"replay \"" + file + "\": cannot open: " + std::strerror(errno)};
-  if (auto written = writeToFile(kept_); !written) {
-    std::fclose(file_);
-    file_ = nullptr;
-    return written;
+  if (!run_) {
+    if (auto written = writeToFile(kept_); !written) {
+      std::fclose(file_);
+      file_ = nullptr;
+      return written;
+    }
   }
   return engine::Done{};
 }
@@ -78,10 +134,6 @@ engine::Status ReplayRecorder::stopFile() {
     written = engine::Error{"replay \"" + fileName_ + "\": cannot close: " + std::strerror(errno)};
   file_ = nullptr;
   return written;
-}
-
-std::string ReplayRecorder::text() const {
-  return kept_ + formatReplayEnd(frames_);
 }
 
 }  // namespace replay

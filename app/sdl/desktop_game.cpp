@@ -14,6 +14,7 @@
 #include "app/replay/replay.h"
 #include "app/replay/replay_clocks.h"
 #include "app/replay/replay_recorder.h"
+#include "app/replay/run_replays.h"
 #include "app/sdl/desktop_session.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/frame_capture.h"
@@ -79,6 +80,14 @@ void toggleRecording(replay::ReplayRecorder& recorder, DesktopWindow& window,
   std::printf("recording a replay to %s (F3 stops)\n", file.c_str());
   std::fflush(stdout);
   window.setTitle("My Game - recording a replay to " + file + " (F3 stops)");
+}
+
+// F3's folder, and the runs' replays'.
+std::string replayFolderOf(const DesktopOptions& options) {
+  if (!options.replayFolder.empty()) return options.replayFolder;
+  return (std::filesystem::path(engine::SettingsStore::defaultPath(kStoreAppName)).parent_path() /
+          "replays")
+      .string();
 }
 
 }  // namespace
@@ -149,6 +158,12 @@ int runDesktopGame(const DesktopOptions& options) {
     }
     std::printf("recording a replay to %s\n", options.recordFile.c_str());
   }
+  // After --record's file: the run's is a new file, never another's.
+  if (options.keptRunReplays > 0) {
+    const std::string folder = replayFolderOf(options);
+    if (auto run = replay::streamRunReplay(recorder, folder, options.keptRunReplays); !run)
+      std::fprintf(stderr, "game: %s (this run leaves no replay)\n", run.error().c_str());
+  }
 
   auto listened =
       std::make_unique<ListenedAudioBackend>([clock] { return clock->elapsedSeconds(); },
@@ -187,13 +202,7 @@ int runDesktopGame(const DesktopOptions& options) {
       session.setPaced(options.paced);
       if (options.beforeFrame) session.setBeforeFrame(options.beforeFrame);
       if (options.afterFrame) session.setFrameObserver(options.afterFrame);
-      const std::string replayFolder =
-          options.replayFolder.empty()
-              ? (std::filesystem::path(engine::SettingsStore::defaultPath(kStoreAppName))
-                     .parent_path() /
-                 "replays")
-                    .string()
-              : options.replayFolder;
+      const std::string replayFolder = replayFolderOf(options);
       session.setRecordKeyHandler([&recorder, &window = *window, replayFolder] {
         toggleRecording(recorder, window, replayFolder);
       });

@@ -55,6 +55,10 @@ struct DesktopOptions {
   /// Where F3 puts its replays. Empty: "replays" beside the default store
   /// (the user's data folder).
   std::string replayFolder;
+  /// When above 0, the run's own replay is streamed into replayFolder as it
+  /// is played ("run-….txt", what a crash leaves), and that many runs'
+  /// replays are kept there, this one's included. 0: none.
+  std::size_t keptRunReplays = 0;
   /// When set, the state at exit is written there as the headless runner
   /// writes it (describeState makes it).
   std::string dumpFile;

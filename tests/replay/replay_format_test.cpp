@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/replay/replay.h"
+#include "app/replay/replay_reader.h"
 
 namespace replay {
 namespace {
@@ -96,10 +99,11 @@ TEST(ReplayFormat, DamagedReplaysAreRefusedNamingTheLine) {
       {"not a replay", withLine(1, "hello"), "line 1: not a replay"},
       {"a later version", withLine(1, "pocket-brawl replay 2"),
        "line 1: replay version 2 is not supported (this game reads version 1)"},
-      {"cut short", kReplay.substr(0, kReplay.find("touch ended")),
-       "line 17: the replay stops here without its end line"},
-      {"cut inside a line", kReplay.substr(0, kReplay.find("16800") + 3),
-       "line 17: the replay stops here without its end line"},
+      {"cut in the header", kReplay.substr(0, kReplay.find("begin") + 3),
+       "line 7: the replay stops before its begin line"},
+      {"a damaged frame where a cut replay stops",
+       kReplay.substr(0, kReplay.find("frame 0.0166")) + "frame 0.01 16x\n",
+       "line 17: frame: \"16x\" is not a clock reading"},
       {"no seed", withLine(2, ""), "line 6: the header has no seed"},
       {"no origin", withLine(4, ""), "line 6: the header has no origin"},
       {"seed not a number", withLine(2, "seed 12x"), "line 2: seed: needs an integer"},
@@ -133,6 +137,76 @@ TEST(ReplayFormat, DamagedReplaysAreRefusedNamingTheLine) {
     const auto read = parseReplay(c.text);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().rfind(c.error, 0), 0u) << read.error();
+  }
+}
+
+// A crash or a cut copy leaves a replay without its end line: it plays to
+// its last whole frame, whatever came after it dropped.
+TEST(ReplayFormat, AReplayWithoutItsEndLineEndsAtItsLastWholeFrame) {
+  const std::size_t endLine = kReplay.find("end 2");
+  const struct {
+    const char* label;
+    std::string text;
+    std::size_t frames;
+    bool ended;
+    std::size_t trailing;
+  } cases[] = {
+      {"whole", kReplay, 2, true, 1},
+      {"the end line without its line end", kReplay.substr(0, kReplay.size() - 1), 2, true, 1},
+      {"cut inside the end line", kReplay.substr(0, endLine + 4), 2, false, 0},
+      {"cut before the events after the last frame", kReplay.substr(0, kReplay.find("touch ended")),
+       2, false, 0},
+      {"cut among a frame's events", kReplay.substr(0, kReplay.find("key up")), 1, false, 0},
+      // "frame 0.016… 16767 168" would read as a frame with a wrong reading.
+      {"cut inside a frame's line", kReplay.substr(0, kReplay.find("16800") + 3), 1, false, 0},
+      {"cut inside the first frame's line", kReplay.substr(0, kReplay.find("frame 0 100") + 8), 0,
+       false, 0},
+      {"cut just after the header", kReplay.substr(0, kReplay.find("touch began")), 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto read = parseReplay(c.text);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->frames.size(), c.frames);
+    EXPECT_EQ(read->ended, c.ended);
+    EXPECT_EQ(read->trailing.size(), c.trailing);
+    if (c.frames == 2) {
+      EXPECT_EQ(read->frames[1].readings, (std::vector<std::int64_t>{16767, 16800}));
+    }
+    // Written back, it reads as the same frames, still without an end line.
+    const auto again = parseReplay(formatReplay(*read));
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->frames.size(), c.frames);
+    EXPECT_EQ(again->ended, c.ended);
+  }
+}
+
+// Read as a stream whose chunks end anywhere (inside a word, between "\r"
+// and "\n", inside the byte-order mark), a replay reads as it does whole.
+TEST(ReplayFormat, AStreamReadsTheSameWhereverItsChunksEnd) {
+  std::string crlf = "\xEF\xBB\xBF";
+  for (const char c : kReplay) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+    SCOPED_TRACE(chunk);
+    std::string_view rest = crlf;
+    auto reader = ReplayReader::open([&rest, chunk](char* into, std::size_t size) {
+      const std::size_t got = std::min({chunk, size, rest.size()});
+      std::copy_n(rest.data(), got, into);
+      rest.remove_prefix(got);
+      return engine::Result<std::size_t>(got);
+    });
+    ASSERT_TRUE(reader) << reader.error();
+    Replay read = (*reader)->header();
+    for (;;) {
+      auto frame = (*reader)->next();
+      ASSERT_TRUE(frame) << frame.error();
+      if (!*frame) break;
+      read.frames.push_back(std::move(**frame));
+    }
+    read.trailing = (*reader)->trailing();
+    EXPECT_TRUE((*reader)->ended());
+    EXPECT_EQ((*reader)->lastFrameLine(), 17);
+    EXPECT_EQ(formatReplay(read), kReplay);
   }
 }
 
