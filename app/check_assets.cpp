@@ -24,6 +24,7 @@
 #include "engine/resources/png_codec.h"
 #include "engine/resources/texture_archive.h"
 #include "engine/resources/tmx_reader.h"
+#include "game/battle/battle_constants.h"
 #include "game/shell/asset_manifest.h"
 
 namespace {
@@ -461,10 +462,11 @@ class AssetCheck {
       if (p.widget->kind != engine::WidgetKind::kButton) continue;
       const bool overAttack = p.left < ax + aw / 2 && p.left + p.width > ax - aw / 2 &&
                               p.bottom < ay + ah / 2 && p.bottom + p.height > ay - ah / 2;
-      // Nearest point of the button to the joystick's centre (150, 150), radius 110.
-      const float nx = std::clamp(150.0f, p.left, p.left + p.width);
-      const float ny = std::clamp(150.0f, p.bottom, p.bottom + p.height);
-      const bool overStick = (nx - 150) * (nx - 150) + (ny - 150) * (ny - 150) < 110.0f * 110.0f;
+      // Nearest point of the button to the joystick's centre.
+      const float nx = std::clamp(kRockerCentre.x, p.left, p.left + p.width);
+      const float ny = std::clamp(kRockerCentre.y, p.bottom, p.bottom + p.height);
+      const float dx = nx - kRockerCentre.x, dy = ny - kRockerCentre.y;
+      const bool overStick = dx * dx + dy * dy < kRockerRadiusPoints * kRockerRadiusPoints;
       if (overAttack || overStick) {
         fault(name + ": button " + quotedName(p.widget->name) + " covers the " +
               (overStick ? "joystick" : "attack button"));

@@ -7,9 +7,9 @@
 
 #include "app/check_assets.h"
 #include "app/headless/headless_runner.h"
+#include "app/headless/state_json.h"
 #include "app/play_aid.h"
 #include "app/replay/run_replays.h"
-#include "app/headless/state_json.h"
 #include "app/sdl/desktop_game.h"
 #include "app/sdl/desktop_options.h"
 #include "game/shell/game_app.h"

@@ -13,7 +13,12 @@
 // Prints one JSON array of {"name", "value", "unit", "target", "met"} (target
 // and met null where there is no target) for scripts/bench to put in its table.
 //
-//   whole_battle_bench ASSET_DIR [logic|pictures|memory ...]
+//   whole_battle_bench ASSET_DIR [logic|pictures|memory|drawing|crowd|floor|run ...]
+//
+// "drawing" times the battle frame with the draw list built after it;
+// "crowd" the same mix with the enemy limits raised to 1200; "floor" the
+// same enemies' work on plain arrays; "run" is one whole run alone, for
+// scripts/bench to time the process from its start to its exit.
 //
 // With WHOLE_BATTLE_SLOW_FRAMES set, every loading and battle frame over
 // 0.5 ms is listed on stderr, with its CPU time.
@@ -39,6 +44,7 @@
 #include "engine/core/scene.h"
 #include "engine/graphics/texture_cache.h"
 #include "engine/platform/recording_audio_backend.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "tests/support/temp_folder.h"
@@ -48,7 +54,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesPerSecond = 60;
-constexpr int kRockerTag = 111;
 constexpr double kGamePi = 3.1415926;
 constexpr double kSlowFrameSeconds = 0.5e-3;
 
@@ -92,7 +97,8 @@ void report(std::string name, double value, std::string unit,
   figures.push_back({std::move(name), value, std::move(unit), target, false});
 }
 
-void reportAtLeast(std::string name, double value, std::string unit, double target) {
+[[maybe_unused]] void reportAtLeast(std::string name, double value, std::string unit,
+                                    double target) {
   figures.push_back({std::move(name), value, std::move(unit), target, true});
 }
 
@@ -186,7 +192,8 @@ class TimedRun {
   template <class Add>
   void pressStart(const Add& add) {
     engine::Director* director = engine::Director::getInstance();
-    engine::Node* start = runner::findFrontMostByName(director->getRunningScene(), "Button_2");
+    engine::Node* start =
+        runner::findFrontMostByName(director->getRunningScene(), kStartButtonName);
     if (!start) {
       std::fprintf(stderr, "whole_battle_bench: the title has no start button\n");
       std::exit(1);
@@ -229,7 +236,6 @@ class TimedRun {
 
  private:
   void pressAttack(int frameInBattle) {
-    constexpr int kAttackTag = 112;
     // Each accepted attack costs 10 of the hero's 1000 blood, and at 0 a
     // press opens the refill panel, which pauses the battle: one press every
     // 7 s keeps ten minutes of it going.
@@ -238,7 +244,8 @@ class TimedRun {
     const int phase = frameInBattle % kFramesPerPress;
     if (phase != 2 && phase != 3) return;
     if (!attackButton_) {
-      engine::Node* button = runner::findFrontMostByTag(director->getRunningScene(), kAttackTag);
+      engine::Node* button =
+          runner::findFrontMostByTag(director->getRunningScene(), kAttackButtonTag);
       if (!button) return;
       attackButton_ = runner::worldCentreOf(*button);
     }
@@ -309,11 +316,14 @@ void logicRun(const std::string& assetDir, bool storeInMemory = false) {
                      loading.seconds[i] * 1e3, loadingCpu.seconds[i] * 1e3);
     }
   }
-  // Reserved now, so that the measurement's own memory does not grow with it.
+  // Reserved and written once now, so that the measurement's own memory
+  // (its pages, first touched as the frames fill them) does not grow with it.
   FrameTimes battle;
   FrameTimes battleCpu;
-  battle.seconds.reserve(kBattleFrames);
-  battleCpu.seconds.reserve(kBattleFrames);
+  for (FrameTimes* times : {&battle, &battleCpu}) {
+    times->seconds.assign(kBattleFrames, 0.0);
+    times->seconds.clear();
+  }
   double residentAtMinute1 = 0;
   for (int i = 0; i < kBattleFrames; ++i) {
     run.steer(i, true);
@@ -322,6 +332,8 @@ void logicRun(const std::string& assetDir, bool storeInMemory = false) {
     if (listSlowFrames && battle.seconds.back() > kSlowFrameSeconds)
       std::fprintf(stderr, "battle frame %d: %.3f ms (%.3f ms of CPU)\n", i,
                    battle.seconds.back() * 1e3, run.lastFrameCpuSeconds() * 1e3);
+    // The runner's record of the sound calls is the harness's, not the game's.
+    if ((i + 1) % kFramesPerSecond == 0) run.runner().audio().clear();
     if (i + 1 == kFramesPerSecond * 60) residentAtMinute1 = residentMiB();
     if (listSlowFrames && (i + 1) % (kFramesPerSecond * 60) == 0)
       std::fprintf(stderr, "minute %d: %.0f KiB resident\n", (i + 1) / (kFramesPerSecond * 60),
@@ -340,9 +352,9 @@ void logicRun(const std::string& assetDir, bool storeInMemory = false) {
     report("whole run, speed against real time, store on a RAM disk", virtualSeconds / wall, "x");
     return;
   }
-  report("battle frame, mean", battle.mean() * 1e6, "us", 15);
-  report("battle frame, 99th percentile", battle.percentile(0.99) * 1e6, "us", 60);
-  report("battle frame, longest", battle.max() * 1e3, "ms", 1);
+  report("battle frame, mean", battle.mean() * 1e6, "us", 4);
+  report("battle frame, 99th percentile", battle.percentile(0.99) * 1e6, "us", 20);
+  report("battle frame, longest", battle.max() * 1e3, "ms", 0.1);
   report("battle frame, CPU time, mean (without waits for the disk)", battleCpu.mean() * 1e6, "us");
   report("battle frame, CPU time, 99th percentile", battleCpu.percentile(0.99) * 1e6, "us");
   report("battle frame, CPU time, longest", battleCpu.max() * 1e3, "ms");
@@ -353,9 +365,10 @@ void logicRun(const std::string& assetDir, bool storeInMemory = false) {
          "frames");
   report("whole run, launch to 10 min of battle", wall, "s");
   report("start-up and loading, launch to the battle's first frame", startUp * 1e3, "ms");
-  reportAtLeast("whole run, speed against real time", virtualSeconds / wall, "x", 1000);
+  report("whole run, speed against real time, launch to the last frame", virtualSeconds / wall,
+         "x");
   report("memory growth, battle minute 1 to 10", (residentAtMinute10 - residentAtMinute1) * 1024,
-         "KiB", 1024);
+         "KiB", 256);
   if (auto* battleScene = runner::runningBattle())
     report("enemies on the field at the end",
            static_cast<double>(battleScene->enemyVect.size() + battleScene->npc16Vect.size()),
@@ -414,8 +427,10 @@ void picturesRun(const std::string& assetDir) {
   scene.visit(list, engine::AffineTransform::identity());
   report("full field drawn by SDL's software renderer, 960 x 540, mean", draws.mean() * 1e3, "ms",
          8);
-  report("full field drawn by SDL's software renderer, draw calls",
-         static_cast<double>(list.commands().size()), "calls");
+  report("draw calls, full field", static_cast<double>(renderer->sdlRenderer().lastDrawCallCount()),
+         "calls", 40);
+  report("draw list commands, full field (one texture each)",
+         static_cast<double>(list.commands().size()), "commands");
 }
 
 void memoryRun(const std::string& assetDir) {
@@ -434,6 +449,154 @@ void memoryRun(const std::string& assetDir) {
   report("desktop battle on map 3, drawn every frame: peak resident size", peakResidentMiB(), "MiB",
          128);
   engine::Director::getInstance()->setRenderer(nullptr);
+}
+
+// The battle frame as a phone draws it: the logic, then the scene visited
+// into the draw list the renderer keeps from frame to frame.
+void drawingRun(const std::string& assetDir) {
+  constexpr int kBattleFrames = 3 * 60 * kFramesPerSecond;
+  TimedRun run(assetDir, 1);
+  run.startBattle();
+  engine::DrawList list;
+  FrameTimes frames;
+  frames.seconds.reserve(kBattleFrames);
+  for (int i = 0; i < kBattleFrames; ++i) {
+    run.steer(i, true);
+    engine::TextureCache::getInstance()->waitForAsyncLoads();
+    const Clock::time_point start = Clock::now();
+    run.runner().runFrames(1);
+    list.clear();
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+      scene->visit(list, engine::AffineTransform::identity());
+    frames.add(secondsSince(start));
+  }
+  report("battle frame with the draw list, mean", frames.mean() * 1e6, "us", 15);
+}
+
+std::size_t enemiesOnTheField() {
+  HelloWorld* battle = runner::runningBattle();
+  return battle ? battle->enemyVect.size() + battle->npc16Vect.size() : 0;
+}
+
+// The battle of map 1 with every kind's limit raised so that about 1200
+// enemies share the field, filled before the timing starts; the cost per
+// enemy is set beside the normal field's.
+void crowdRun(const std::string& assetDir) {
+  constexpr std::size_t kCrowd = 1200;
+  constexpr int kTimedFrames = 60 * kFramesPerSecond;
+  TimedRun run(assetDir, 1);
+  run.startBattle();
+  // The normal field first, filled to its limits, for the cost per enemy.
+  FrameTimes normal;
+  for (int i = 0; i < 60 * kFramesPerSecond; ++i) {
+    run.steer(i, true);
+    const double wall = run.frame();
+    if (i >= 40 * kFramesPerSecond) normal.add(wall);
+  }
+  const double normalEnemies = static_cast<double>(enemiesOnTheField());
+  HelloWorld* battle = runner::runningBattle();
+  if (!battle) {
+    std::fprintf(stderr, "whole_battle_bench: no battle for the crowd\n");
+    std::exit(1);
+  }
+  std::int32_t total = 0;
+  for (std::int32_t limit : battle->enemyLimits[0]) total += limit;
+  const double raise = static_cast<double>(kCrowd) / std::max(1, total);
+  for (int kind = 0; kind < 16; ++kind) {
+    battle->enemyLimits[0][kind] =
+        static_cast<std::int32_t>(std::lround(battle->enemyLimits[0][kind] * raise));
+    battle->enemySpawnIntervals[0][kind] = std::min(battle->enemySpawnIntervals[0][kind], 0.02f);
+  }
+  // Spawn ticks without frames between them, as many as it takes (a tick
+  // adds one enemy of each kind below its limit), then a few seconds of
+  // play for the new enemies to be on their way.
+  for (int i = 0; i < 10000 && enemiesOnTheField() < kCrowd * 98 / 100; ++i)
+    battle->enemyUpdate(1.0f);
+  for (int i = 0; i < 5 * kFramesPerSecond; ++i) {
+    run.steer(i, true);
+    run.frame();
+  }
+  FrameTimes crowd;
+  crowd.seconds.reserve(kTimedFrames);
+  double enemies = 0;
+  for (int i = 0; i < kTimedFrames; ++i) {
+    run.steer(i, true);
+    // Topped up between the timed frames: the player's blows and the cull
+    // of those that wander off thin the crowd.
+    if (enemiesOnTheField() < kCrowd * 95 / 100) battle->enemyUpdate(1.0f);
+    crowd.add(run.frame());
+    enemies += static_cast<double>(enemiesOnTheField());
+  }
+  enemies /= kTimedFrames;
+  report("battle frame, mean, 1200 enemies", crowd.mean() * 1e6, "us", 60);
+  report("enemies on the field, 1200 enemies (mean)", enemies, "enemies");
+  if (normalEnemies > 0 && enemies > 0) {
+    report("cost per enemy, 1200 enemies against the normal field",
+           (crowd.mean() / enemies) / (normal.mean() / normalEnemies), "x", 1.5);
+  }
+}
+
+// The floor: the same enemies' work on plain arrays, with nothing of the
+// engine between. Each of 88 enemies walks legs towards a point at its pace,
+// plays its walk loop (a new picture every 0.1 s), has its blood bar follow
+// it and takes its depth from its height; the field's order is then sorted.
+void floorRun() {
+  constexpr int kEnemies = 88;
+  constexpr int kFrames = 60 * kFramesPerSecond;
+  constexpr float kDt = 1.0f / kFramesPerSecond;
+  struct Enemies {
+    std::vector<float> x, y, toX, toY, speed, animSeconds, barX, barY;
+    std::vector<int> picture, depth, order;
+  } e;
+  const auto sized = [&](auto& v) { v.resize(kEnemies); };
+  sized(e.x), sized(e.y), sized(e.toX), sized(e.toY), sized(e.speed), sized(e.animSeconds);
+  sized(e.barX), sized(e.barY), sized(e.picture), sized(e.depth), sized(e.order);
+  std::uint32_t seed = 1;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < kEnemies; ++i) {
+    e.x[i] = next() * 2880, e.y[i] = next() * 1620, e.toX[i] = next() * 2880;
+    e.toY[i] = next() * 1620, e.speed[i] = 40 + next() * 60, e.order[i] = i;
+  }
+  FrameTimes frames;
+  frames.seconds.reserve(kFrames);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kEnemies; ++i) {
+      const float dx = e.toX[i] - e.x[i];
+      const float dy = e.toY[i] - e.y[i];
+      const float distance = std::sqrt(dx * dx + dy * dy);
+      const float step = e.speed[i] * kDt;
+      if (distance <= step) {
+        e.x[i] = e.toX[i], e.y[i] = e.toY[i];
+        e.toX[i] = next() * 2880, e.toY[i] = next() * 1620;
+      } else {
+        e.x[i] += dx / distance * step, e.y[i] += dy / distance * step;
+      }
+      e.animSeconds[i] += kDt;
+      e.picture[i] = static_cast<int>(e.animSeconds[i] / 0.1f) % 8;
+      e.barX[i] = e.x[i], e.barY[i] = e.y[i] + 110;
+      e.depth[i] = -static_cast<int>(e.y[i]);
+    }
+    std::sort(e.order.begin(), e.order.end(),
+              [&](int a, int b) { return e.depth[a] < e.depth[b]; });
+    frames.add(secondsSince(start));
+  }
+  report("floor: the same enemies' work on plain arrays, mean", frames.mean() * 1e6, "us");
+}
+
+// One whole run, launch to ten minutes of battle, and out: scripts/bench
+// times the process and divides the virtual seconds printed by it.
+void wholeRun(const std::string& assetDir) {
+  TimedRun run(assetDir, 1);
+  run.startBattle();
+  for (int i = 0; i < 10 * 60 * kFramesPerSecond; ++i) {
+    run.steer(i, true);
+    run.runner().runFrames(1);
+  }
+  report("virtual seconds of the whole run", run.runner().timeSeconds(), "s");
 }
 
 void printFigures() {
@@ -457,7 +620,9 @@ void printFigures() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: whole_battle_bench ASSET_DIR [logic|pictures|memory ...]\n");
+    std::fprintf(stderr,
+                 "usage: whole_battle_bench ASSET_DIR "
+                 "[logic|pictures|memory|drawing|crowd|floor|run ...]\n");
     return 2;
   }
   const std::string assetDir = argv[1];
@@ -471,6 +636,14 @@ int main(int argc, char** argv) {
       picturesRun(assetDir);
     } else if (part == "memory") {
       memoryRun(assetDir);
+    } else if (part == "drawing") {
+      drawingRun(assetDir);
+    } else if (part == "crowd") {
+      crowdRun(assetDir);
+    } else if (part == "floor") {
+      floorRun();
+    } else if (part == "run") {
+      wholeRun(assetDir);
     } else {
       std::fprintf(stderr, "whole_battle_bench: unknown part %s\n", part.c_str());
       return 2;

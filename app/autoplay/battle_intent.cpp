@@ -6,29 +6,20 @@
 #include "game/actors/angles.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/attack_rules.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
-#include "game/collision/polygon_collision.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/physical_shortage_layer.h"
 
 namespace autoplay {
 namespace {
 
-// The field the hero walks on, and how near its edge a wander turns inland.
-constexpr float kFieldWidth = 2880.0f;
-constexpr float kFieldHeight = 1620.0f;
+// How near the field's edge a wander turns inland.
 constexpr float kEdgeMarginPoints = 200.0f;
 // How long one wandering heading is held: 1.5 to 3.5 s.
 constexpr double kWanderMinSeconds = 1.5;
 constexpr double kWanderSpreadSeconds = 2.0;
-// The hit test's own limits: enemies farther than 300 points from the point
-// tested are passed over; a press within 499 ms of the last attack's end
-// continues the combo.
-constexpr float kHitTestRangePoints = 300.0f;
-constexpr std::int64_t kComboWindowMilliseconds = 499;
-// Hero 2's bullet flies 300 points in 0.5 s and is tested every 0.1 s.
-constexpr float kBulletFlightPoints = 300.0f;
-constexpr int kBulletStops = 6;
 
 constexpr std::int64_t kRefillPrice = PhysicalShortageLayer::kRefillPrice;
 
@@ -100,34 +91,11 @@ float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
 }
 
 int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd) {
-  if (hero.kind == 3) return hero.attackIndex;
-  if (msSinceLastAttackEnd >= 1 && msSinceLastAttackEnd <= kComboWindowMilliseconds)
-    return hero.attackIndex % 5 + 1;
-  return 1;
+  return ::nextComboStep(hero.kind, hero.attackIndex, msSinceLastAttackEnd);
 }
 
 bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep) {
-  const Hero& hero = *world.hero;
-  const engine::Vec2 from = hero.getPosition();
-  // Those the hit test passes over.
-  if (enemy.getState() == ATTACK || enemy.getState() == INJURED) return false;
-  if (from.distance(enemy.getPosition()) > kHitTestRangePoints + kBulletFlightPoints) return false;
-  PolygonPoints body = PolygonCollision::getEnemyPolygon(&enemy);
-  body.translate(enemy.getPosition());
-  const PolygonPoints reach =
-      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
-  // Heroes 1 and 3 test from where they stand; hero 2's bullet tests its
-  // reach every 0.1 s of its flight along moveVec.
-  const int stops = hero.kind == 2 ? kBulletStops : 1;
-  for (int stop = 0; stop < stops; ++stop) {
-    const engine::Vec2 point =
-        from + hero.moveVec * (kBulletFlightPoints * stop / (kBulletStops - 1));
-    if (hero.kind != 2 && point.distance(enemy.getPosition()) > kHitTestRangePoints) return false;
-    PolygonPoints placed = reach;
-    placed.translate(point);
-    if (PolygonCollision::polygonCollision(placed.quad(), body.quad())) return true;
-  }
-  return false;
+  return world.hero && normalAttackWouldReach(*world.hero, enemy, comboStep);
 }
 
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,

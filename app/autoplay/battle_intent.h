@@ -88,15 +88,13 @@ inline constexpr float kStandOnPoints = 24.0f;
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
                           double nowSeconds, int comboStep);
 
-/// The combo step a press would use, as the attack button reckons it, given
-/// the milliseconds since the previous normal attack ended (its lastTime):
-/// hero 3 keeps its step; heroes 1 and 2 go on to the next one (5 wraps to
-/// 1) within 1 to 499 ms, and start again at 1 otherwise.
+/// The combo step a press would use, given the milliseconds since the
+/// previous normal attack ended (its lastTime): the game's own rule
+/// (::nextComboStep) for the hero in battle.
 int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd);
 
-/// The reach the player assumes: the game's own hit test, with the attack
-/// polygon of `comboStep` from the collision data against the enemy's body;
-/// for hero 2 along its bullet's 300-point flight.
+/// The reach the player assumes: the game's own answer
+/// (normalAttackWouldReach) for the hero in battle; false without a hero.
 bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep);
 
 }  // namespace autoplay

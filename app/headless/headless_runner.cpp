@@ -32,6 +32,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/recording_audio_backend.h"
 #include "engine/platform/settings_store.h"
+#include "game/battle/battle_constants.h"
 #include "game/input/g_rocker.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
@@ -41,7 +42,6 @@
 namespace runner {
 namespace {
 
-constexpr int kRockerTag = 111;
 // How far the joystick command pushes the knob from the centre, in points.
 constexpr float kJoystickReach = 100.0f;
 // The angle constant the game's own angle arithmetic uses.

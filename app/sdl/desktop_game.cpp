@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "app/sdl/desktop_aid.h"
 #include "app/replay/replay.h"
 #include "app/replay/replay_clocks.h"
 #include "app/replay/replay_recorder.h"
 #include "app/replay/run_replays.h"
+#include "app/sdl/desktop_aid.h"
 #include "app/sdl/desktop_session.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/frame_capture.h"
@@ -33,6 +33,11 @@
 #include "host/bridge/host_bridge.h"
 #include "host/desktop/desktop_host_bridge.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"desktop"};
+}  // namespace
+
 namespace desktop {
 namespace {
 
@@ -44,7 +49,7 @@ void writeLastFrame(DesktopWindow& window, engine::Director& director, const std
   window.renderer()->render(*scene);
   auto frame = readFrame(window.renderer()->sdlRenderer());
   if (!frame) {
-    engine::logError("screenshot \"" + file + "\": " + frame.error());
+    engine::logError(kLog, "screenshot \"" + file + "\": " + frame.error());
     return;
   }
   (void)writeFramePng(std::move(frame).value(), file);
@@ -100,7 +105,7 @@ std::string noDisplayMessage(const std::string& driver) {
 
 int runDesktopGame(const DesktopOptions& options) {
   if (!options.makeApplication) {
-    engine::logError("desktop game: no application to run");
+    engine::logError(kLog, "no application to run");
     return 1;
   }
   engine::Director* director = engine::Director::getInstance();
@@ -191,7 +196,7 @@ int runDesktopGame(const DesktopOptions& options) {
     // The window shows the game's own view: its name and its frame.
     if (!application || !application->applicationDidFinishLaunching() ||
         !director->getRenderView()) {
-      engine::logError("desktop game: the game did not launch");
+      engine::logError(kLog, "the game did not launch");
       status = 1;
     } else {
       DesktopSession session(*window, *director, application.get());

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <variant>
 
-#include "app/sdl/desktop_aid.h"
 #include "app/replay/replay_recorder.h"
+#include "app/sdl/desktop_aid.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"

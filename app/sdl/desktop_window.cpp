@@ -7,6 +7,11 @@
 
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"desktop"};
+}  // namespace
+
 namespace desktop {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
@@ -25,7 +30,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   }
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    engine::logError(std::string("cannot open a window: ") + SDL_GetError());
+    engine::logError(kLog, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
   self->videoInitialised_ = true;
@@ -37,7 +42,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   self->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
   if (!self->window_) {
-    engine::logError(std::string("cannot open a window: ") + SDL_GetError());
+    engine::logError(kLog, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
   self->sdlRenderer_ =
@@ -46,7 +51,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
     self->sdlRenderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!self->sdlRenderer_) {
-    engine::logError(std::string("cannot draw into the window: ") + SDL_GetError());
+    engine::logError(kLog, std::string("cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
   self->renderer_ = std::make_shared<SdlRenderer>(self->sdlRenderer_);

@@ -7,6 +7,7 @@
 
 #include "engine/base/vec2.h"
 #include "engine/core/key_code.h"
+#include "game/battle/battle_constants.h"
 
 namespace desktop {
 
@@ -39,11 +40,10 @@ struct ButtonTarget {
   bool operator==(const ButtonTarget&) const = default;
 };
 
-/// The tag of the normal-attack button in the battle scene's menu.
-inline constexpr int kAttackButtonTag = 112;
-/// The names of the HUD's skill and pause buttons.
-inline constexpr const char* kSkillButtonName = "Button_13";
-inline constexpr const char* kPauseButtonName = "Button_12";
+/// The battle's normal-attack button and the HUD's skill and pause buttons.
+using ::kAttackButtonTag;
+using ::kPauseButtonName;
+using ::kSkillButtonName;
 
 /// The button a key presses, or nullopt.
 std::optional<ButtonTarget> buttonForKey(SDL_Keycode key);
@@ -59,7 +59,7 @@ std::optional<engine::KeyCode> engineKeyForKey(SDL_Keycode key);
 class KeyboardStick {
  public:
   /// The joystick's centre in design points.
-  static constexpr engine::Vec2 kCentre{150.0f, 150.0f};
+  static constexpr engine::Vec2 kCentre = kRockerCentre;
   /// How far from the centre the held touch sits, in points (inside the
   /// joystick's radius, so the knob shows where it goes).
   static constexpr float kReach = 100.0f;

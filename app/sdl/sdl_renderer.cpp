@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -11,6 +12,11 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/texture2d.h"
+
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"renderer"};
+}  // namespace
 
 namespace desktop {
 
@@ -101,7 +107,7 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
                         canReadBack_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                         image.width, image.height);
   if (!made) {
-    engine::logErrorOnce("sdl-texture:" + texture.getPath(),
+    engine::logErrorOnce(kLog, "sdl-texture:" + texture.getPath(),
                          "texture " + engine::quotedName(texture.getPath()) + " (" +
                              std::to_string(image.width) + " x " + std::to_string(image.height) +
                              "): cannot upload: " + SDL_GetError());
@@ -144,6 +150,7 @@ void SdlRenderer::drawList(const engine::DrawList& list, engine::Size designSize
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   frameDrawn_ = true;
+  drawCalls_ = 0;
 
   int outputWidth = 0;
   int outputHeight = 0;
@@ -155,25 +162,32 @@ void SdlRenderer::drawList(const engine::DrawList& list, engine::Size designSize
   const float scaleX = static_cast<float>(outputWidth) / designSize.width;
   const float scaleY = static_cast<float>(outputHeight) / designSize.height;
 
-  for (const engine::DrawCommand& command : list.commands()) {
+  // Two output pixels: corners are rounded to whole pixels, and a batch must
+  // not draw past a neighbour it was taken to miss.
+  const float margin = 2.0f / std::min(scaleX, scaleY);
+  batches_.build(list, margin);
+  const auto commands = list.commands();
+  for (const engine::DrawBatches::Batch& batch : batches_) {
     SDL_Texture* texture = nullptr;
-    if (command.texture) {
-      texture = textureFor(*command.texture);
+    if (batch.texture) {
+      texture = textureFor(*batch.texture);
       if (!texture) continue;
     }
     vertices_.clear();
-    vertices_.reserve(command.vertices.size());
-    for (const engine::DrawVertex& v : command.vertices) {
-      // Corners on whole output pixels: neighbouring quads (the field's
-      // tiles) then share their edges exactly at any window size, where
-      // fractional corners leave a pixel column between them uncovered.
-      vertices_.push_back(
-          SDL_Vertex{{std::round(v.x * scaleX), std::round((designSize.height - v.y) * scaleY)},
-                     {v.r, v.g, v.b, v.a},
-                     {v.u, v.v}});
+    for (const std::size_t index : batch.commands) {
+      for (const engine::DrawVertex& v : commands[index].vertices) {
+        // Corners on whole output pixels: neighbouring quads (the field's
+        // tiles) then share their edges exactly at any window size, where
+        // fractional corners leave a pixel column between them uncovered.
+        vertices_.push_back(
+            SDL_Vertex{{std::round(v.x * scaleX), std::round((designSize.height - v.y) * scaleY)},
+                       {v.r, v.g, v.b, v.a},
+                       {v.u, v.v}});
+      }
     }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        nullptr, 0);
+    ++drawCalls_;
   }
 }
 

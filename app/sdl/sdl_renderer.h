@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/size.h"
+#include "engine/core/draw_batches.h"
 #include "engine/core/draw_list.h"
 #include "engine/core/renderer.h"
 
@@ -20,9 +21,11 @@ namespace desktop {
 /// Draws the running scene with an SDL renderer (any: accelerated, or the
 /// software one on a window or a surface).
 ///
-/// Each frame the scene is visited into a DrawList and every command becomes
-/// one SDL_RenderGeometry call of textured (or, without a texture, plain
-/// colour) triangles, so rotation, scale and the −1 mirror come out exact.
+/// Each frame the scene is visited into a DrawList, whose commands are
+/// gathered by texture where the picture allows (DrawBatches), and every
+/// batch becomes one SDL_RenderGeometry call of textured (or, without a
+/// texture, plain colour) triangles, so rotation, scale and the −1 mirror
+/// come out exact.
 /// Blending is straight (not premultiplied) alpha. The design area (taken
 /// from the director's render view, 960 × 540 without one) is stretched over
 /// the whole output, each axis on its own; design y goes up, screen y down.
@@ -69,6 +72,8 @@ class SdlRenderer final : public engine::Renderer {
   SDL_Renderer* sdlRenderer() const { return renderer_; }
   /// Number of SDL textures alive now (for tests and statistics).
   std::size_t uploadedTextureCount() const;
+  /// Number of SDL_RenderGeometry calls the last frame made.
+  std::size_t lastDrawCallCount() const { return drawCalls_; }
 
   /// The design size used when no render view is set.
   static constexpr engine::Size kDefaultDesignSize{960.0f, 540.0f};
@@ -86,7 +91,9 @@ class SdlRenderer final : public engine::Renderer {
   std::shared_ptr<Uploads> uploads_;
   // Reused from frame to frame, so that a steady scene allocates nothing.
   engine::DrawList list_;
+  engine::DrawBatches batches_;
   std::vector<SDL_Vertex> vertices_;
+  std::size_t drawCalls_ = 0;
   bool frameDrawn_ = false;
   Overlay overlay_;
 };

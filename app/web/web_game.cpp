@@ -20,6 +20,11 @@
 #include "host/bridge/host_bridge.h"
 #include "host/desktop/desktop_host_bridge.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"page"};
+}  // namespace
+
 namespace web {
 namespace {
 
@@ -74,7 +79,7 @@ bool WebGame::start() {
 
   application_ = std::make_unique<GameApp>();
   if (!application_->applicationDidFinishLaunching() || !director->getRenderView()) {
-    engine::logError("web game: the game did not launch");
+    engine::logError(kLog, "the game did not launch");
     return false;
   }
   session_ = std::make_unique<desktop::DesktopSession>(*window_, *director, application_.get());

@@ -26,6 +26,13 @@ target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2::SDL2)
 # A system folder, as /usr/include is on the desktop: its warnings are not ours.
 set(RAPIDJSON_INCLUDE_DIR "${GAME_WEB_DEPS}/rapidjson")
 include_directories(SYSTEM "${RAPIDJSON_INCLUDE_DIR}")
+# fast_float (libfast-float-dev) is headers only: a copy of the installed ones
+# in a folder of its own, so that the browser build sees no other desktop header.
+if(NOT EXISTS /usr/include/fast_float/fast_float.h)
+  message(FATAL_ERROR "fast_float is missing: scripts/setup installs libfast-float-dev")
+endif()
+file(COPY /usr/include/fast_float DESTINATION "${CMAKE_BINARY_DIR}/fast-float")
+include_directories(SYSTEM "${CMAKE_BINARY_DIR}/fast-float")
 
 # One thread: the page needs no cross-origin isolation to run.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

@@ -36,7 +36,7 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
   exit 0
 fi
 
-jobs=${WEB_JOBS:-4}
+jobs=${JOBS:-4}
 say() { echo "web deps: $*"; }
 
 # --- the sources --------------------------------------------------------------

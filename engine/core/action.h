@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/ref.h"
 #include "engine/core/node.h"
 
@@ -41,12 +43,23 @@ class Action : public Ref {
   void setTag(int tag) { tag_ = tag; }
   int getTag() const { return tag_; }
 
+  /// Whether a step may run code that could destroy the target (a game's
+  /// own action, say); the action manager then holds the target through
+  /// each step. The engine's moves, waits and animations only change their
+  /// target, its callbacks hold the target themselves while they call, and
+  /// sequences and repeats answer for their parts: a frame of those touches
+  /// no reference count.
+  bool stepMayDestroyTarget() const { return stepMayDestroyTarget_; }
+
  protected:
   Action() = default;
   // A copy keeps the parameters and the tag, not the running state.
-  Action(const Action& other) : Ref(other), tag_(other.tag_) {}
+  Action(const Action& other)
+      : Ref(other), tag_(other.tag_), stepMayDestroyTarget_(other.stepMayDestroyTarget_) {}
 
   virtual RefPtr<Action> doClone() const = 0;
+  /// For actions whose steps only change their target (see stepMayDestroyTarget).
+  void setStepMayDestroyTarget(bool may) { stepMayDestroyTarget_ = may; }
 
  private:
   friend class ActionManager;
@@ -55,6 +68,8 @@ class Action : public Ref {
   int tag_ = kInvalidTag;
   bool started_ = false;
   bool managed_ = false;
+  bool stepMayDestroyTarget_ = true;
+  std::size_t entryIndex_ = 0;  // where the manager keeps it, while managed
 };
 
 /// An action with a fixed duration, which sequences and repeats can chain.

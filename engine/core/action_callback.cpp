@@ -1,5 +1,7 @@
 #include "engine/core/action_callback.h"
 
+#include "engine/core/action_manager.h"
+
 namespace engine {
 
 RefPtr<CallFunc> CallFunc::create(std::function<void()> function) {
@@ -9,7 +11,11 @@ RefPtr<CallFunc> CallFunc::create(std::function<void()> function) {
 void CallFunc::update(float) {
   // The action cannot die under its own call: whoever steps it (the action
   // manager, or a sequence the manager steps) holds a reference meanwhile.
-  if (function_) function_();
+  // The function may remove the target, which the rest of the step (a
+  // sequence's next steps) still acts on: it is held until the step ends.
+  if (!function_) return;
+  ActionManager::holdSteppingTarget();
+  function_();
 }
 
 RefPtr<Action> CallFunc::doClone() const {
@@ -21,7 +27,9 @@ RefPtr<CallFuncN> CallFuncN::create(std::function<void(Node*)> function) {
 }
 
 void CallFuncN::update(float) {
-  if (function_) function_(getTarget());
+  if (!function_) return;
+  ActionManager::holdSteppingTarget();
+  function_(getTarget());
 }
 
 RefPtr<Action> CallFuncN::doClone() const {

@@ -16,7 +16,9 @@ class CallFunc : public ActionInstant {
   void update(float t) override;
 
  protected:
-  explicit CallFunc(std::function<void()> function) : function_(std::move(function)) {}
+  explicit CallFunc(std::function<void()> function) : function_(std::move(function)) {
+    setStepMayDestroyTarget(false);  // it holds the target itself while it calls
+  }
   CallFunc(const CallFunc&) = default;
   RefPtr<Action> doClone() const override;
 
@@ -33,7 +35,9 @@ class CallFuncN : public ActionInstant {
   void update(float t) override;
 
  protected:
-  explicit CallFuncN(std::function<void(Node*)> function) : function_(std::move(function)) {}
+  explicit CallFuncN(std::function<void(Node*)> function) : function_(std::move(function)) {
+    setStepMayDestroyTarget(false);  // it holds the target itself while it calls
+  }
   CallFuncN(const CallFuncN&) = default;
   RefPtr<Action> doClone() const override;
 

@@ -8,117 +8,186 @@
 
 namespace engine {
 
+namespace {
+
+// The manager whose step is under way (steps run on the main thread only).
+ActionManager* steppingManager = nullptr;
+
+// Stopped entries are swept out at the end of a pass; between passes (a
+// paused game loop) once they are this many and half of the list.
+constexpr std::size_t kRetiredBeforeSweep = 64;
+
+}  // namespace
+
 ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
 Action* ActionManager::addAction(RefPtr<Action> action, Node* target) {
   assert(action && target && "addAction: null action or target");
   if (!action || !target) return nullptr;
+  if (!updating_ && removing_ == 0 && retired_ >= kRetiredBeforeSweep &&
+      retired_ * 2 >= entries_.size()) {
+    compact();
+  }
   if (action->managed_ || action->isStarted()) action = action->clone();
   action->managed_ = true;
   action->startWithTarget(target);
   Action* raw = action.get();
-  entries_.push_back({std::move(action), target, frame_, false, false});
-  ++perTarget_[target];
+  raw->entryIndex_ = entries_.size();
+  entries_.push_back({std::move(action), target, frame_, false, false, false});
+  perTarget_[target].push_back(raw);
   ++unstarted_;
   return raw;
 }
 
-bool ActionManager::retire(Entry& entry, bool callStop) {
+ActionManager::Entry* ActionManager::entryOf(const Action* action) {
+  if (!action || !action->managed_ || action->entryIndex_ >= entries_.size()) return nullptr;
+  Entry& entry = entries_[action->entryIndex_];
+  return entry.action.get() == action && !entry.retired ? &entry : nullptr;
+}
+
+const std::vector<Action*>* ActionManager::actionsOf(const Node* target) const {
+  const auto it = perTarget_.find(target);
+  return it == perTarget_.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+void ActionManager::retire(Entry& entry, bool callStop) {
   entry.retired = true;
   ++retired_;
   if (!entry.started) --unstarted_;
-  if (auto it = perTarget_.find(entry.target); it != perTarget_.end() && --it->second == 0) {
-    perTarget_.erase(it);
+  if (auto it = perTarget_.find(entry.target); it != perTarget_.end()) {
+    std::erase(it->second, entry.action.get());
   }
   entry.target = nullptr;
   entry.action->managed_ = false;
   if (entry.action.get() == stepping_) {
     // The action is inside its own step; it is stopped when the step returns.
     steppingStopped_ = callStop;
-    return false;
+    return;
   }
-  return callStop;
+  entry.stopPending = callStop;
 }
 
-template <class Match>
-void ActionManager::removeMatching(Match match, bool firstOnly, bool callStop) {
-  // Mark first, stop after: a stop() must not see the list half-changed.
-  std::vector<RefPtr<Action>> stopped;
-  for (Entry& entry : entries_) {
-    if (entry.retired || !match(entry)) continue;
-    if (retire(entry, callStop)) stopped.push_back(entry.action);
-    if (firstOnly) break;
+void ActionManager::stopPending(const std::vector<Action*>& actions) {
+  // Entries stay where they are while removing_ is held, and hold their
+  // actions, so the pointers are good throughout.
+  for (Action* action : actions) {
+    Entry& entry = entries_[action->entryIndex_];
+    if (entry.action.get() != action || !entry.stopPending) continue;
+    entry.stopPending = false;
+    action->stop();
   }
-  for (const RefPtr<Action>& action : stopped) action->stop();
-  compact();
+}
+
+void ActionManager::retireAll(const std::vector<Action*>& actions, bool callStop) {
+  // Mark first, stop after: a stop() must not see the lists half-changed.
+  ++removing_;
+  for (Action* action : actions) {
+    if (Entry* entry = entryOf(action)) retire(*entry, callStop);
+  }
+  stopPending(actions);
+  --removing_;
 }
 
 void ActionManager::compact() {
-  if (updating_ || retired_ == 0) return;
+  if (updating_ || removing_ > 0 || retired_ == 0) return;
   std::erase_if(entries_, [](const Entry& entry) { return entry.retired; });
+  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].action->entryIndex_ = i;
   retired_ = 0;
 }
 
 void ActionManager::removeAllActions() {
-  removeMatching([](const Entry&) { return true; }, false, true);
+  std::vector<Action*> all;
+  all.reserve(entries_.size());
+  for (const Entry& entry : entries_) {
+    if (!entry.retired) all.push_back(entry.action.get());
+  }
+  retireAll(all, true);
+  compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-  if (!perTarget_.contains(target)) return;
-  removeMatching([target](const Entry& e) { return e.target == target; }, false, true);
+  const auto it = perTarget_.find(target);
+  if (it == perTarget_.end() || it->second.empty()) return;
+  // Moved out whole: the list is emptied by the retirements anyway.
+  std::vector<Action*> actions = std::move(it->second);
+  it->second.clear();
+  retireAll(actions, true);
+  // Its storage goes back for the target's next actions, unless a stop()
+  // has started some meanwhile.
+  actions.clear();
+  if (const auto again = perTarget_.find(target);
+      again != perTarget_.end() && again->second.empty())
+    again->second.swap(actions);
 }
 
 void ActionManager::removeAction(const Action* action) {
-  if (!action) return;
-  removeMatching([action](const Entry& e) { return e.action.get() == action; }, true, true);
+  Entry* entry = entryOf(action);
+  if (!entry) return;
+  retireAll({entry->action.get()}, true);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-  if (!perTarget_.contains(target)) return;
-  removeMatching(
-      [tag, target](const Entry& e) { return e.target == target && e.action->getTag() == tag; },
-      true, true);
+  const std::vector<Action*>* actions = actionsOf(target);
+  if (!actions) return;
+  const auto found = std::find_if(actions->begin(), actions->end(),
+                                  [tag](const Action* a) { return a->getTag() == tag; });
+  if (found != actions->end()) retireAll({*found}, true);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
-  if (!perTarget_.contains(target)) return;
-  removeMatching(
-      [tag, target](const Entry& e) { return e.target == target && e.action->getTag() == tag; },
-      false, true);
+  const std::vector<Action*>* actions = actionsOf(target);
+  if (!actions) return;
+  std::vector<Action*> tagged;
+  for (Action* action : *actions) {
+    if (action->getTag() == tag) tagged.push_back(action);
+  }
+  if (!tagged.empty()) retireAll(tagged, true);
 }
 
 void ActionManager::dropAllActionsFromTarget(const Node* target) {
-  if (!perTarget_.contains(target)) return;
-  removeMatching([target](const Entry& e) { return e.target == target; }, false, false);
+  const auto it = perTarget_.find(target);
+  if (it == perTarget_.end()) return;
+  std::vector<Action*> actions = std::move(it->second);
+  // The target is going away: its list goes too.
+  perTarget_.erase(it);
+  if (!actions.empty()) retireAll(actions, false);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-  if (!perTarget_.contains(target)) return nullptr;
-  for (const Entry& entry : entries_) {
-    if (!entry.retired && entry.target == target && entry.action->getTag() == tag) {
-      return entry.action.get();
-    }
+  const std::vector<Action*>* actions = actionsOf(target);
+  if (!actions) return nullptr;
+  for (Action* action : *actions) {
+    if (action->getTag() == tag) return action;
   }
   return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-  const auto it = perTarget_.find(target);
-  return it == perTarget_.end() ? 0 : it->second;
+  const std::vector<Action*>* actions = actionsOf(target);
+  return actions ? actions->size() : 0;
 }
 
 bool ActionManager::stepsThisFrame(const Entry& entry) const {
   return !passDone_ && entry.addedFrame < frame_ && entry.target->getEnteredFrame() < frame_;
 }
 
-void ActionManager::stepEntry(std::size_t index, float dt) {
-  // Copies, not references: a step may add entries and move the vector.
-  Node* target = entries_[index].target;
-  const RefPtr<Action> action = entries_[index].action;
-  const RefPtr<Node> keepAlive(target);
+void ActionManager::holdSteppingTarget() {
+  ActionManager* manager = steppingManager;
+  if (manager && manager->steppingTarget_ && !manager->steppingTargetHeld_) {
+    manager->steppingTargetHeld_ = RefPtr<Node>(manager->steppingTarget_);
+  }
+}
 
-  stepping_ = action.get();
+void ActionManager::stepEntry(std::size_t index, float dt) {
+  // Not references: a step may add entries and move the vector. The action
+  // stays alive in its entry, which no pass sweeps out while it runs.
+  Node* target = entries_[index].target;
+  Action* action = entries_[index].action.get();
+  steppingTarget_ = target;
+  if (action->stepMayDestroyTarget()) steppingTargetHeld_ = RefPtr<Node>(target);
+
+  stepping_ = action;
   steppingStopped_ = false;
   action->step(dt);
   stepping_ = nullptr;
@@ -130,9 +199,27 @@ void ActionManager::stepEntry(std::size_t index, float dt) {
     retire(entries_[index], false);
     action->stop();
   }
+  steppingTarget_ = nullptr;
+  // Let go last: this may destroy the target, and with it its actions.
+  if (steppingTargetHeld_) RefPtr<Node>(std::move(steppingTargetHeld_)).reset();
 }
 
+// Makes `manager` the one whose steps run, for the life of a pass.
+class ActionManager::SteppingPass {
+ public:
+  explicit SteppingPass(ActionManager* manager) : outer_(steppingManager) {
+    steppingManager = manager;
+  }
+  ~SteppingPass() { steppingManager = outer_; }
+  SteppingPass(const SteppingPass&) = delete;
+  SteppingPass& operator=(const SteppingPass&) = delete;
+
+ private:
+  ActionManager* outer_;
+};
+
 void ActionManager::update(float dt) {
+  const SteppingPass pass(this);
   updating_ = true;
   passDone_ = true;
   // Actions started by this pass's steps wait for the next frame; their zero
@@ -158,6 +245,7 @@ void ActionManager::catchUp() {
   if (unstarted_ == 0) return;
   // Not inside update() itself: an older Animate stepping later in the same
   // pass would overwrite the first frame a new one has just shown.
+  const SteppingPass pass(this);
   updating_ = true;
   // Actions started by these zero steps wait for the next catch-up, so that
   // instant actions that start one another cannot loop within one frame.

@@ -35,9 +35,16 @@ class Node;
 /// catch-up after the target enters, and its normal steps from the frame
 /// after that. The manager holds a reference to each action and a raw
 /// pointer to its target (the target's destructor drops its actions), and
-/// keeps both alive while the action steps. A step, zero steps included, may
-/// stop any actions, its own included (its own stop() then comes when the
-/// step returns), start new ones, or remove nodes from the scene.
+/// keeps both alive while the action steps (the target only where the step
+/// may run outside code: see Action::stepMayDestroyTarget). A step, zero
+/// steps included, may stop any actions, its own included (its own stop()
+/// then comes when the step returns), start new ones, or remove nodes from
+/// the scene.
+///
+/// Cost. Each target's actions are listed on their own, so finding or
+/// stopping them does not look at any other; stopped actions leave the
+/// stepping list at the end of the next pass. A step allocates nothing and
+/// copies no reference.
 class ActionManager {
  public:
   ActionManager();
@@ -80,34 +87,53 @@ class ActionManager {
   /// the scheduled callbacks.
   void catchUp();
 
+  /// Keeps the target of the action being stepped (by any manager) alive
+  /// until its step ends; called by actions about to run outside code.
+  static void holdSteppingTarget();
+
  private:
   struct Entry {
     RefPtr<Action> action;
     Node* target = nullptr;
     std::uint64_t addedFrame = 0;
     bool retired = false;
-    bool started = false;  // has taken its first step (zero or normal)
+    bool started = false;      // has taken its first step (zero or normal)
+    bool stopPending = false;  // retired, its stop() still to come
   };
 
-  // Marks `entry` retired; returns whether the caller should now stop() it.
-  bool retire(Entry& entry, bool callStop);
-  template <class Match>
-  void removeMatching(Match match, bool firstOnly, bool callStop);
+  // Marks `entry` retired and takes it off its target's list; marks it to be
+  // stopped unless it is inside its own step (stopped when the step returns).
+  void retire(Entry& entry, bool callStop);
+  // Calls stop() on the entries of `actions` marked to be stopped.
+  void stopPending(const std::vector<Action*>& actions);
+  // Retires and stops each of `actions` (not a list of the manager's own,
+  // which the retirements change).
+  void retireAll(const std::vector<Action*>& actions, bool callStop);
+  Entry* entryOf(const Action* action);
+  const std::vector<Action*>* actionsOf(const Node* target) const;
   void compact();
   bool stepsThisFrame(const Entry& entry) const;
   // Steps entries_[index] by `dt`, keeping it and its target alive, and
   // retires it when it is done.
   void stepEntry(std::size_t index, float dt);
 
-  std::vector<Entry> entries_;
-  std::unordered_map<const Node*, std::size_t> perTarget_;
+  class SteppingPass;
+
+  std::vector<Entry> entries_;  // start order
+  // Each target's running actions, in start order (a list may stay empty
+  // until its target is destroyed, so that the next walk leg need not
+  // allocate one again).
+  std::unordered_map<const Node*, std::vector<Action*>> perTarget_;
   std::uint64_t frame_ = 0;
   bool passDone_ = false;  // update() has run in the current frame
   std::size_t retired_ = 0;
   std::size_t unstarted_ = 0;  // entries neither retired nor started
   bool updating_ = false;
+  int removing_ = 0;  // removals under way (entries_ must not move then)
   const Action* stepping_ = nullptr;
   bool steppingStopped_ = false;
+  Node* steppingTarget_ = nullptr;
+  RefPtr<Node> steppingTargetHeld_;
 };
 
 }  // namespace engine

@@ -20,7 +20,9 @@ class MoveBy : public ActionInterval {
 
  protected:
   MoveBy(float durationSeconds, const Vec2& delta)
-      : ActionInterval(durationSeconds), delta_(delta) {}
+      : ActionInterval(durationSeconds), delta_(delta) {
+    setStepMayDestroyTarget(false);
+  }
   MoveBy(const MoveBy& other) : ActionInterval(other), delta_(other.delta_) {}
   RefPtr<Action> doClone() const override;
 
@@ -43,7 +45,9 @@ class MoveTo : public ActionInterval {
 
  protected:
   MoveTo(float durationSeconds, const Vec2& position)
-      : ActionInterval(durationSeconds), end_(position) {}
+      : ActionInterval(durationSeconds), end_(position) {
+    setStepMayDestroyTarget(false);
+  }
   MoveTo(const MoveTo& other) : ActionInterval(other), end_(other.end_) {}
   RefPtr<Action> doClone() const override;
 
@@ -61,7 +65,9 @@ class DelayTime : public ActionInterval {
   }
 
  protected:
-  explicit DelayTime(float durationSeconds) : ActionInterval(durationSeconds) {}
+  explicit DelayTime(float durationSeconds) : ActionInterval(durationSeconds) {
+    setStepMayDestroyTarget(false);
+  }
   DelayTime(const DelayTime& other) : ActionInterval(other) {}
   RefPtr<Action> doClone() const override { return RefPtr<DelayTime>(new DelayTime(*this)); }
 };

@@ -1,14 +1,22 @@
 #include "engine/core/draw_list.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
 
 std::vector<DrawVertex>& DrawList::batchFor(const Texture2D* texture) {
-  if (commands_.empty() || commands_.back().texture != texture) {
-    commands_.push_back({texture, {}});
+  if (used_ == 0 || commands_[used_ - 1].texture != texture) {
+    if (used_ == commands_.size()) commands_.emplace_back();
+    commands_[used_].texture = texture;
+    ++used_;
   }
-  return commands_.back().vertices;
+  return commands_[used_ - 1].vertices;
+}
+
+void DrawList::clear() {
+  for (std::size_t i = 0; i < used_; ++i) commands_[i].vertices.clear();
+  used_ = 0;
 }
 
 void DrawList::addTriangles(const Texture2D* texture, std::span<const DrawVertex> vertices) {
@@ -22,7 +30,15 @@ void DrawList::addQuad(const Texture2D* texture, const DrawVertex& bottomLeft,
                        const DrawVertex& bottomRight, const DrawVertex& topLeft,
                        const DrawVertex& topRight) {
   std::vector<DrawVertex>& batch = batchFor(texture);
-  batch.insert(batch.end(), {bottomLeft, bottomRight, topLeft, topLeft, bottomRight, topRight});
+  // Room for the six first, so that the appends below never reallocate.
+  if (batch.capacity() - batch.size() < 6)
+    batch.reserve(std::max(batch.size() * 2, batch.size() + 6));
+  batch.push_back(bottomLeft);
+  batch.push_back(bottomRight);
+  batch.push_back(topLeft);
+  batch.push_back(topLeft);
+  batch.push_back(bottomRight);
+  batch.push_back(topRight);
 }
 
 void DrawList::addQuad(const Texture2D* texture, const AffineTransform& nodeToWorld,
@@ -39,7 +55,7 @@ void DrawList::addQuad(const Texture2D* texture, const AffineTransform& nodeToWo
 
 std::size_t DrawList::triangleCount() const {
   std::size_t total = 0;
-  for (const DrawCommand& command : commands_) total += command.vertices.size() / 3;
+  for (const DrawCommand& command : commands()) total += command.vertices.size() / 3;
   return total;
 }
 

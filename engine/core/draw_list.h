@@ -45,6 +45,8 @@ struct QuadUv {
 /// What one frame draws, back to front: filled by Node::visit, turned into
 /// pixels by a Renderer. Consecutive triangles of the same texture are merged
 /// into one command, so a renderer issues one draw per texture change.
+/// clear() keeps the storage of the commands and their vertices, so a list
+/// kept from frame to frame stops allocating once it has held a full frame.
 class DrawList {
  public:
   /// Appends triangles (a multiple of three vertices) drawn with `texture`.
@@ -58,16 +60,19 @@ class DrawList {
   void addQuad(const Texture2D* texture, const AffineTransform& nodeToWorld, const Rect& local,
                const QuadUv& uv, Color4B color);
 
-  const std::vector<DrawCommand>& commands() const { return commands_; }
-  bool empty() const { return commands_.empty(); }
+  std::span<const DrawCommand> commands() const { return {commands_.data(), used_}; }
+  bool empty() const { return used_ == 0; }
   /// Number of triangles over all commands.
   std::size_t triangleCount() const;
-  void clear() { commands_.clear(); }
+  /// Empties the list; its storage stays for the next frame.
+  void clear();
 
  private:
   std::vector<DrawVertex>& batchFor(const Texture2D* texture);
 
+  // The first used_ commands are the list; the rest are kept storage, empty.
   std::vector<DrawCommand> commands_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/event_listener_keyboard.h"
 #include "engine/core/event_listener_touch.h"
+#include "engine/core/listener_order_version.h"
 #include "engine/core/node.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(RefPtr<EventListene
   if (!listener || !node || listener->registered_) return;
   listener->registered_ = true;
   listener->node_ = node;
+  node->listenedTo_ = true;
+  listenerOrderChanged();
   listeners_.push_back({std::move(listener), false});
 }
 
@@ -89,6 +92,7 @@ void EventDispatcher::unregister(Entry& entry) {
   }
   entry.removed = true;
   ++removed_;
+  listenerOrderChanged();
 }
 
 void EventDispatcher::compact() {
@@ -108,6 +112,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+  // Most nodes (a field's actors, all of them) never had a listener.
+  if (!node || !node->listenedTo_) return;
   for (Entry& entry : listeners_) {
     if (!entry.removed && entry.listener->node_ == node) unregister(entry);
   }
@@ -125,8 +131,26 @@ bool EventDispatcher::isActive(const EventListener& listener) {
   return listener.registered_ && listener.enabled_ && listener.node_ && listener.node_->isRunning();
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::prioritized(EventListener::Type type) const {
-  std::vector<RefPtr<EventListener>> result;
+std::shared_ptr<const EventDispatcher::Listeners> EventDispatcher::prioritized(
+    EventListener::Type type) {
+  KeptOrder& kept = orders_[static_cast<std::size_t>(type)];
+  if (kept.listeners && kept.version == listenerOrderVersion) return kept.listeners;
+  // Every registered listener's way to its root is marked, the inactive ones'
+  // too: a node there that moves, enters or leaves can change the order.
+  for (const Entry& entry : listeners_) {
+    if (entry.removed) continue;
+    // Up to the root each time: a marked node may have moved under new ones.
+    for (const Node* node = entry.listener->node_; node; node = node->getParent()) {
+      node->onListenerPath_ = true;
+    }
+  }
+  kept.listeners = std::make_shared<const Listeners>(workOutOrder(type));
+  kept.version = listenerOrderVersion;
+  return kept.listeners;
+}
+
+EventDispatcher::Listeners EventDispatcher::workOutOrder(EventListener::Type type) const {
+  Listeners result;
   for (const Entry& entry : listeners_) {
     if (!entry.removed && entry.listener->type_ == type && isActive(*entry.listener)) {
       result.push_back(entry.listener);
@@ -203,8 +227,10 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code,
 void EventDispatcher::deliverTouches(EventTouch::EventCode code,
                                      const std::vector<RefPtr<Touch>>& touches) {
   ++dispatching_;
-  const auto oneByOne = prioritized(EventListener::Type::TouchOneByOne);
-  const auto allAtOnce = prioritized(EventListener::Type::TouchAllAtOnce);
+  const auto oneByOneKept = prioritized(EventListener::Type::TouchOneByOne);
+  const auto allAtOnceKept = prioritized(EventListener::Type::TouchAllAtOnce);
+  const Listeners& oneByOne = *oneByOneKept;
+  const Listeners& allAtOnce = *allAtOnceKept;
   std::vector<Touch*> raw;
   for (const auto& touch : touches) raw.push_back(touch.get());
   EventTouch event(code, raw);
@@ -238,7 +264,7 @@ void EventDispatcher::deliverTouches(EventTouch::EventCode code,
 }
 
 bool EventDispatcher::deliverOneByOne(EventTouch::EventCode code, Touch* touch, EventTouch& event,
-                                      const std::vector<RefPtr<EventListener>>& listeners) {
+                                      const Listeners& listeners) {
   const int id = touch->getId();
   for (const auto& listener : listeners) {
     auto& one = static_cast<EventListenerTouchOneByOne&>(*listener);
@@ -276,9 +302,9 @@ bool EventDispatcher::deliverOneByOne(EventTouch::EventCode code, Touch* touch, 
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
   ++dispatching_;
-  const auto listeners = prioritized(EventListener::Type::Keyboard);
+  const auto kept = prioritized(EventListener::Type::Keyboard);
   EventKeyboard event(code, pressed);
-  for (const auto& listener : listeners) {
+  for (const auto& listener : *kept) {
     if (!isActive(*listener)) continue;
     const auto& keyboard = static_cast<const EventListenerKeyboard&>(*listener);
     const auto callback = pressed ? keyboard.onKeyPressed : keyboard.onKeyReleased;

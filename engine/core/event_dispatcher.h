@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +42,10 @@ class Node;
 /// parent) or stop the event's propagation. A listener added during a
 /// dispatch first hears the next event; one removed is not called again. The
 /// listener being called and its node are kept alive until it returns.
+///
+/// The order of each kind of listener is worked out once and kept until a
+/// listener or a node on a listener's way to the root changes (see
+/// listenerOrderVersion): a dispatch in a steady scene only reads it.
 class EventDispatcher {
  public:
   EventDispatcher();
@@ -86,11 +93,15 @@ class EventDispatcher {
     bool removed = false;  // unregistered; erased once no dispatch runs
   };
 
-  std::vector<RefPtr<EventListener>> prioritized(EventListener::Type type) const;
+  using Listeners = std::vector<RefPtr<EventListener>>;
+  // The active listeners of `type` in the order they hear events: kept, and
+  // shared with the dispatches under way while a newer order replaces it.
+  std::shared_ptr<const Listeners> prioritized(EventListener::Type type);
+  Listeners workOutOrder(EventListener::Type type) const;
   static bool isActive(const EventListener& listener);
   void deliverTouches(EventTouch::EventCode code, const std::vector<RefPtr<Touch>>& touches);
   bool deliverOneByOne(EventTouch::EventCode code, Touch* touch, EventTouch& event,
-                       const std::vector<RefPtr<EventListener>>& listeners);
+                       const Listeners& listeners);
   void releaseClaims(int id);
   void unregister(Entry& entry);
   void compact();
@@ -99,6 +110,11 @@ class EventDispatcher {
   std::size_t removed_ = 0;
   int dispatching_ = 0;
   std::map<int, ActiveTouch> touches_;
+  struct KeptOrder {
+    std::uint64_t version = 0;
+    std::shared_ptr<const Listeners> listeners;
+  };
+  std::array<KeptOrder, 3> orders_;  // by EventListener::Type
 };
 
 }  // namespace engine

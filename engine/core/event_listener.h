@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/ref.h"
+#include "engine/core/listener_order_version.h"
 
 namespace engine {
 
@@ -23,7 +24,10 @@ class EventListener : public Ref {
 
   Type getType() const { return type_; }
   /// A disabled listener is skipped by every dispatch. Default: enabled.
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled) {
+    if (enabled != enabled_) listenerOrderChanged();
+    enabled_ = enabled;
+  }
   bool isEnabled() const { return enabled_; }
   /// The node the listener is tied to (null when not registered). Non-owning.
   Node* getAssociatedNode() const { return node_; }

@@ -7,6 +7,7 @@
 #include "engine/core/action_manager.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/listener_order_version.h"
 #include "engine/core/scheduler.h"
 
 namespace engine {
@@ -76,6 +77,7 @@ void Node::insertChild(RefPtr<Node> child, int localZOrder) {
   child->orderOfArrival_ = nextArrival();
   child->parent_ = this;
   Node* raw = child.get();
+  if (raw->onListenerPath_) listenerOrderChanged();
   children_.pushBack(std::move(child));
   childrenDirty_ = true;
   if (running_) raw->onEnter();
@@ -147,6 +149,7 @@ void Node::detachChild(Node* child, bool cleanup) {
   // onExit or cleanup may already have detached it (an override that removes
   // itself); only the first detach counts.
   if (child->parent_ != this) return;
+  if (child->onListenerPath_) listenerOrderChanged();
   child->parent_ = nullptr;
   children_.erase(child);
 }
@@ -156,6 +159,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextArrival();
   childrenDirty_ = true;
+  if (child->onListenerPath_) listenerOrderChanged();
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -170,6 +174,7 @@ void Node::setLocalZOrder(int localZOrder) {
 // --- Life on the stage ---------------------------------------------------------
 
 void Node::onEnter() {
+  if (onListenerPath_) listenerOrderChanged();
   running_ = true;
   enteredFrame_ = Director::getInstance()->getTotalFrames();
   const std::vector<RefPtr<Node>> snapshot = getChildren().refs();
@@ -184,6 +189,7 @@ void Node::onExit() {
   for (const RefPtr<Node>& child : snapshot) {
     if (child->parent_ == this && child->running_) child->onExit();
   }
+  if (onListenerPath_) listenerOrderChanged();
   running_ = false;
 }
 

@@ -357,6 +357,13 @@ class Node : public Ref {
 
   bool running_ = false;
   std::uint64_t enteredFrame_ = 0;
+
+  // Set by the event dispatcher: a listener was registered on this node, and
+  // this node is on the way from some listener's node to its root (a change
+  // of its place or its life on the stage can change the listeners' order).
+  // Never cleared: at worst the order is worked out once more than needed.
+  bool listenedTo_ = false;
+  mutable bool onListenerPath_ = false;
 };
 
 /// Creates a T with `args`, runs its init() and returns it, or null when

@@ -16,7 +16,9 @@ RefPtr<Repeat> Repeat::create(RefPtr<FiniteTimeAction> action, unsigned int time
 Repeat::Repeat(RefPtr<FiniteTimeAction> action, unsigned int times)
     : ActionInterval(static_cast<float>(static_cast<double>(action->getDuration()) * times)),
       inner_(std::move(action)),
-      times_(times) {}
+      times_(times) {
+  setStepMayDestroyTarget(inner_->stepMayDestroyTarget());
+}
 
 Repeat::Repeat(const Repeat& other)
     : ActionInterval(other), inner_(other.inner_->clone()), times_(other.times_) {}

@@ -47,7 +47,9 @@ class RepeatForever : public Action {
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
  protected:
-  explicit RepeatForever(RefPtr<FiniteTimeAction> action) : inner_(std::move(action)) {}
+  explicit RepeatForever(RefPtr<FiniteTimeAction> action) : inner_(std::move(action)) {
+    setStepMayDestroyTarget(inner_->stepMayDestroyTarget());
+  }
   RepeatForever(const RepeatForever& other);
   RefPtr<Action> doClone() const override;
 

@@ -28,10 +28,12 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
     : ActionInterval(totalDuration(actions)) {
+  setStepMayDestroyTarget(false);
   double start = 0.0;
   for (auto& action : actions) {
     if (!action) continue;
     const double duration = action->getDuration();
+    if (action->stepMayDestroyTarget()) setStepMayDestroyTarget(true);
     steps_.push_back({std::move(action), start});
     start += duration;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/time_tolerance.h"
 #include "engine/graphics/sprite.h"
@@ -23,6 +24,7 @@ RefPtr<Animate> Animate::create(RefPtr<Animation> animation) {
 
 Animate::Animate(RefPtr<Animation> animation)
     : ActionInterval(durationOf(animation.get())), animation_(std::move(animation)) {
+  setStepMayDestroyTarget(false);
   if (animation_) {
     frames_ = animation_->getFrames();
     delaySeconds_ = animation_->getDelayPerUnit();
@@ -45,6 +47,8 @@ void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   sprite_ = dynamic_cast<Sprite*>(target);
   shownIndex_ = -1;
+  shownFrom_ = 0.0;
+  shownUntil_ = -1.0;
 }
 
 void Animate::advanceTo(double seconds) {
@@ -57,11 +61,22 @@ void Animate::advanceTo(double seconds) {
     }
     return;
   }
+  const double at = std::max(seconds, 0.0);
+  // Most frames fall within the time of the picture already shown.
+  if (at >= shownFrom_ && at < shownUntil_) return;
   const double total = static_cast<double>(frames_.size()) * loops_;
   // The tolerance lets a frame switch on the frame where its start time is
   // reached, although summed frame times fall a hair short of it.
-  double unit = std::floor((std::max(seconds, 0.0) + kTimeToleranceSeconds) / delaySeconds_);
+  double unit = std::floor((at + kTimeToleranceSeconds) / delaySeconds_);
   unit = std::min(unit, total - 1.0);
+  // The times that give this same unit, drawn in by a margin far above the
+  // division's rounding, so that a time near either edge is worked out in
+  // full as above.
+  constexpr double kMargin = 1e-9;
+  shownFrom_ = unit <= 0.0 ? 0.0 : unit * delaySeconds_ - kTimeToleranceSeconds + kMargin;
+  shownUntil_ = unit >= total - 1.0
+                    ? std::numeric_limits<double>::infinity()
+                    : (unit + 1.0) * delaySeconds_ - kTimeToleranceSeconds - kMargin;
   const int index = static_cast<int>(static_cast<std::size_t>(unit) % frames_.size());
   if (index == shownIndex_) return;
   shownIndex_ = index;

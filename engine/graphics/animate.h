@@ -45,6 +45,9 @@ class Animate : public ActionInterval {
   unsigned int loops_ = 1;
   Sprite* sprite_ = nullptr;  // the target, when it is a sprite
   int shownIndex_ = -1;
+  // Seconds within which the picture shown stays the same (empty at first).
+  double shownFrom_ = 0.0;
+  double shownUntil_ = -1.0;
 };
 
 }  // namespace engine

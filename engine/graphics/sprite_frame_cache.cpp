@@ -9,6 +9,11 @@
 #include "engine/platform/file_utils.h"
 #include "engine/resources/plist_reader.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"frames"};
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -48,7 +53,7 @@ void SpriteFrameCache::reportOnce(const std::string& key, const std::string& mes
   constexpr std::size_t kMaxRemembered = 4096;
   if (reported_.contains(key)) return;
   if (reported_.size() < kMaxRemembered) reported_.insert(key);
-  logError(message);
+  logError(kLog, message);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
@@ -59,7 +64,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
                                       : folderOf(plist) + sheet->textureFileName;
   RefPtr<Texture2D> texture = TextureCache::getInstance()->addImage(textureName);
   if (!texture) return false;  // the texture cache has said why
-  addFrames(plist, *sheet, texture);
+  addFrames(plist, *sheet, false, texture);
   return true;
 }
 
@@ -69,19 +74,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
   if (!sheet) return false;
   RefPtr<Texture2D> texture = TextureCache::getInstance()->addImage(textureFileName);
   if (!texture) return false;
-  addFrames(plist, *sheet, texture);
+  addFrames(plist, *sheet, false, texture);
   return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
   if (!texture) {
-    reportOnce("texture:" + plist, "sprite frames: " + printableText(plist, kShownNameBytes) +
-                                       ": no texture, no frames added");
+    reportOnce("texture:" + plist,
+               printableText(plist, kShownNameBytes) + ": no texture, no frames added");
     return false;
   }
   auto sheet = readSheet(plist);
   if (!sheet) return false;
-  addFrames(plist, *sheet, RefPtr<Texture2D>(texture));
+  addFrames(plist, *sheet, false, RefPtr<Texture2D>(texture));
   return true;
 }
 
@@ -115,9 +120,24 @@ std::optional<SpriteSheetData> SpriteFrameCache::parseSheetFile(const std::strin
   return std::move(sheet).value();
 }
 
+bool SpriteFrameCache::addSpriteFramesFromSheet(const std::string& plist,
+                                                const SpriteSheetData& sheet) {
+  const std::string textureName = sheet.textureFileName.empty()
+                                      ? withPngExtension(plist)
+                                      : folderOf(plist) + sheet.textureFileName;
+  RefPtr<Texture2D> texture = TextureCache::getInstance()->addImage(textureName);
+  if (!texture) return false;  // the texture cache has said why
+  addFrames(plist, sheet, true, texture);
+  return true;
+}
+
 void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetData& sheet,
-                                 const RefPtr<Texture2D>& texture) {
+                                 bool keepHeld, const RefPtr<Texture2D>& texture) {
   for (const auto& frame : sheet.frames) {
+    if (keepHeld) {
+      const auto held = frames_.find(frame.name);
+      if (held != frames_.end() && held->second->getTexture() == texture.get()) continue;
+    }
     const Rect rect(frame.rect.x, frame.rect.y, frame.rect.width, frame.rect.height);
     // A frame that does not fit the texture it is given (a sheet paired with
     // the wrong picture) would sample outside it; it is left out instead.
@@ -125,8 +145,8 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetData
     const float coveredHeight = frame.rotated ? rect.size.width : rect.size.height;
     if (rect.getMinX() + coveredWidth > static_cast<float>(texture->getPixelsWide()) ||
         rect.getMinY() + coveredHeight > static_cast<float>(texture->getPixelsHigh())) {
-      logError("sprite frames: " + printableText(plist, kShownNameBytes) + ": frame " +
-               quotedName(frame.name) + " lies outside its texture, left out");
+      logError(kLog, printableText(plist, kShownNameBytes) + ": frame " + quotedName(frame.name) +
+                         " lies outside its texture, left out");
       continue;
     }
     addSpriteFrame(
@@ -143,7 +163,7 @@ void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::stri
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
   if (auto found = frames_.find(name); found != frames_.end()) return found->second.get();
-  const std::string message = "sprite frames: no frame named " + quotedName(name);
+  const std::string message = "no frame named " + quotedName(name);
   reportOnce("frame:" + std::string(name), message);
   return nullptr;
 }

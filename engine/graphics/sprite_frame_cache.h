@@ -44,6 +44,17 @@ class SpriteFrameCache {
   /// nothing, and looking the names up reports them missing.
   bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
 
+  /// Reads and parses the sheet `plist` (an asset name); null, with one line
+  /// on stderr, when it cannot be read. Thread-safe.
+  static std::optional<SpriteSheetData> readSheetFile(const std::string& plist) {
+    return parseSheetFile(plist);
+  }
+  /// Adds the frames of `sheet`, parsed earlier from `plist`, as
+  /// addSpriteFramesWithFile(plist) would, without reading the sheet again;
+  /// frames already held under their names from the same texture are kept,
+  /// so adding a sheet again makes nothing new.
+  bool addSpriteFramesFromSheet(const std::string& plist, const SpriteSheetData& sheet);
+
   /// Reads and parses the sheet `plist` on the texture loader's thread, after
   /// the loads asked for before, so that the next addSpriteFramesWithFile of
   /// that sheet takes the parsed sheet instead of parsing on the main thread.
@@ -83,7 +94,7 @@ class SpriteFrameCache {
   std::optional<SpriteSheetData> readSheet(const std::string& plist);
   // Reads and parses `plist`, saying on stderr what is wrong. Any thread.
   static std::optional<SpriteSheetData> parseSheetFile(const std::string& plist);
-  void addFrames(const std::string& plist, const SpriteSheetData& sheet,
+  void addFrames(const std::string& plist, const SpriteSheetData& sheet, bool keepHeld,
                  const RefPtr<Texture2D>& texture);
 
   // Says `message` on stderr unless `key` was said before (since the last reset).

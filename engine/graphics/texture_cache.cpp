@@ -26,6 +26,9 @@ TextureCache::~TextureCache() = default;
 
 namespace {
 
+// The first word of this file's lines on stderr.
+constexpr LogSource kLog{"texture"};
+
 // A size for a message: "64.0 MiB", or "400 bytes" below a mebibyte.
 std::string mebibytes(std::size_t bytes) {
   if (bytes < (std::size_t{1} << 20)) return std::to_string(bytes) + " bytes";
@@ -41,12 +44,12 @@ Result<TextureCache::Decoded> TextureCache::decode(std::string_view path, Result
   std::optional<TextureBudget::Share> share = budget_.take(bytes);
   if (!share) {
     const std::string message =
-        "texture " + quotedName(path) + " (" + std::to_string(image->width) + " x " +
+        quotedName(path) + " (" + std::to_string(image->width) + " x " +
         std::to_string(image->height) + ", " + mebibytes(bytes) +
         " decoded) is refused: the textures would take more than their budget of " +
         mebibytes(budget_.limitBytes()) + " (" + mebibytes(budget_.heldBytes()) + " held)";
-    logErrorOnce("texture-budget:" + std::string(path), message);
-    return Error{message};
+    logErrorOnce(kLog, "texture-budget:" + std::string(path), message);
+    return Error{"texture " + message};
   }
   return Decoded{std::move(image).value(), std::move(*share)};
 }
@@ -92,17 +95,18 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
       getInstance()->complete(generation, path, std::move(*decoded), done);
     });
   };
-  if (frameLoader_) {
-    frameLoader_->enqueue(path, std::move(deliver));
-  } else {
-    loader_->enqueue(path, std::move(deliver));
-  }
+  loader_->enqueue(path, std::move(deliver));
 }
 
 void TextureCache::setLoadsOnePerFrame(bool onePerFrame) {
   if (onePerFrame == loadsOnePerFrame()) return;
   reset();
-  frameLoader_ = onePerFrame ? std::make_unique<FrameImageLoader>() : nullptr;
+  if (onePerFrame) {
+    loader_ = std::make_unique<FrameImageLoader>();
+  } else {
+    loader_ = std::make_unique<ImageLoadThread>();
+  }
+  onePerFrame_ = onePerFrame;
 }
 
 void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work) {
@@ -118,11 +122,7 @@ void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work
   };
   // Without threads the work takes a frame of its own, in order with the
   // pictures; its result still reaches the main thread's queue.
-  if (frameLoader_) {
-    frameLoader_->enqueueTask(std::move(task));
-  } else {
-    loader_->enqueueTask(std::move(task));
-  }
+  loader_->enqueueTask(std::move(task));
 }
 
 void TextureCache::complete(std::uint64_t generation, const std::string& path,
@@ -157,7 +157,6 @@ void TextureCache::post(std::function<void()> task) const {
 }
 
 void TextureCache::waitForAsyncLoads() {
-  if (frameLoader_) frameLoader_->waitUntilIdle();
   loader_->waitUntilIdle();
 }
 
@@ -195,7 +194,6 @@ void TextureCache::removeTextureForKey(std::string_view path) {
 
 void TextureCache::reset() {
   loader_->stop();
-  if (frameLoader_) frameLoader_->stop();
   ++generation_;
   pendingCompletions_ = 0;
   textures_.clear();

@@ -14,8 +14,7 @@
 
 namespace engine {
 
-class FrameImageLoader;
-class ImageLoadThread;
+class ImageLoader;
 
 /// The textures loaded from files, by asset name ("ui/fightUI.pvr.ccz").
 /// Pictures are ".png" files or ".pvr.ccz" texture archives (deciphered with
@@ -85,7 +84,7 @@ class TextureCache {
   /// default): on the loader thread. Set it before the first load; a
   /// change drops the requests in flight, as reset() does.
   void setLoadsOnePerFrame(bool onePerFrame);
-  bool loadsOnePerFrame() const { return frameLoader_ != nullptr; }
+  bool loadsOnePerFrame() const { return onePerFrame_; }
 
   /// The cached texture of `path`, or null. Non-owning: valid while cached
   /// or held elsewhere.
@@ -144,8 +143,9 @@ class TextureCache {
   };
   TextureBudget budget_;
   std::map<std::string, Entry, std::less<>> textures_;
-  std::unique_ptr<ImageLoadThread> loader_;
-  std::unique_ptr<FrameImageLoader> frameLoader_;  // set: loads go here instead
+  // The loader thread, or the one-per-frame loader (setLoadsOnePerFrame).
+  std::unique_ptr<ImageLoader> loader_;
+  bool onePerFrame_ = false;
   // Completions posted to the main thread carry the generation they were
   // asked in; after a reset they find a newer one and do nothing.
   std::uint64_t generation_ = 1;

@@ -11,6 +11,11 @@
 #include "engine/base/printable_text.h"
 #include "engine/platform/file_io.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"files"};
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -59,7 +64,7 @@ bool liesInside(const std::string& real, const std::string& root) {
 
 template <class T>
 Result<T> reported(Result<T> result) {
-  if (!result) logErrorOnce(result.error(), result.error());
+  if (!result) logErrorOnce(kLog, result.error(), result.error());
   return result;
 }
 

@@ -18,6 +18,11 @@
 #include "engine/platform/file_lock.h"
 #include "engine/platform/settings_writer.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"store"};
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -113,7 +118,7 @@ bool SettingsStore::lockForWriting(std::string& error) {
 void SettingsStore::refuseToSave(const std::string& why) {
   if (blocked_) return;
   blocked_ = why + "; playing on without saving";
-  logError(*blocked_);
+  logError(kLog, *blocked_);
 }
 
 SettingsStore& SettingsStore::getInstance() {
@@ -218,7 +223,8 @@ void SettingsStore::removeStaleTemporaryFiles() const {
 void SettingsStore::setAside(const std::string& fault) {
   if (!lock_.held()) {
     // Another program owns the file: it is not ours to move.
-    logError("settings store " + path_ + " is damaged (" + fault + "); starting from defaults");
+    logError(kLog,
+             "settings store " + path_ + " is damaged (" + fault + "); starting from defaults");
     return;
   }
   int error = 0;
@@ -226,8 +232,8 @@ void SettingsStore::setAside(const std::string& fault) {
     const std::string target = target_ + ".damaged." + std::to_string(n);
     error = renameWithoutReplacing(target_, target);
     if (error == 0) {
-      logError("settings store " + path_ + " is damaged (" + fault + "); kept as " + target +
-               ", starting from defaults");
+      logError(kLog, "settings store " + path_ + " is damaged (" + fault + "); kept as " + target +
+                         ", starting from defaults");
       return;
     }
     if (error != EEXIST) break;
@@ -236,7 +242,7 @@ void SettingsStore::setAside(const std::string& fault) {
              ") and could not be set aside (" +
              (error == EEXIST ? std::string("no free name") : std::string(std::strerror(error))) +
              "); not writing over it";
-  logError(*blocked_ + ", starting from defaults");
+  logError(kLog, *blocked_ + ", starting from defaults");
 }
 
 std::int32_t SettingsStore::getIntegerForKey(std::string_view key,
@@ -265,7 +271,7 @@ void SettingsStore::setBoolForKey(std::string_view key, bool value) {
 void SettingsStore::set(std::string_view key, SettingsValue value) {
   if (!isValidSettingsKey(key)) {
     // The key itself may be unprintable; show only its length.
-    logErrorOnce("settings-bad-key:" + std::string(key),
+    logErrorOnce(kLog, "settings-bad-key:" + std::string(key),
                  "settings store " + path_ + ": refused a key of " + std::to_string(key.size()) +
                      " bytes (keys are 1 to 128 printable ASCII bytes)");
     return;
@@ -273,9 +279,9 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
   const auto found = entries_.find(key);
   if (found == entries_.end()) {
     if (entries_.size() >= kMaxSettingsEntries) {
-      logErrorOnce("settings-full:" + path_, "settings store " + path_ +
-                                                 " holds 4096 entries; refused new key \"" +
-                                                 std::string(key) + "\"");
+      logErrorOnce(kLog, "settings-full:" + path_,
+                   "settings store " + path_ + " holds 4096 entries; refused new key \"" +
+                       std::string(key) + "\"");
       return;
     }
     entries_.emplace(std::string(key), value);
@@ -288,7 +294,7 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
 
 Status SettingsStore::failed(const std::string& why) {
   const std::string message = "settings store " + path_ + ": flush failed: " + why;
-  if (!blocked_) logErrorOnce("settings-flush:" + path_, message);
+  if (!blocked_) logErrorOnce(kLog, "settings-flush:" + path_, message);
   return Error{message};
 }
 

@@ -13,6 +13,11 @@
 #include "engine/base/log.h"
 #include "engine/base/printable_text.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"png"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -108,7 +113,7 @@ struct PngImageGuard {
 
 Error fail(std::string_view name, const std::string& fault) {
   std::string message = printableText(name, kShownNameBytes) + ": " + fault;
-  logError(message);
+  logError(kLog, message);
   return Error{std::move(message)};
 }
 

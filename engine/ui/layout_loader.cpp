@@ -1,5 +1,12 @@
 #include "engine/ui/layout_loader.h"
 
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/director.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/platform/file_utils.h"
 #include "engine/ui/button.h"
@@ -74,15 +81,73 @@ Widget* findIn(Node* node, std::string_view name) {
   return nullptr;
 }
 
+// A layout as read from its file, with its sprite sheets parsed (null where
+// one could not be read, said once when it was read).
+struct ReadLayout {
+  LayoutData data;
+  std::vector<std::pair<std::string, std::optional<SpriteSheetData>>> sheets;
+};
+
+// Every layout read from the asset tree in use, by name: a panel opened again
+// builds its widgets without reading or parsing anything. A new asset tree
+// (other search paths) or a reset of the director starts afresh.
+class ReadLayouts {
+ public:
+  static ReadLayouts& instance() {
+    static ReadLayouts layouts;
+    return layouts;
+  }
+
+  std::shared_ptr<const ReadLayout> get(const std::string& file) {
+    const std::vector<std::string>& paths = FileUtils::getInstance().getSearchPaths();
+    if (paths != searchPaths_) {
+      byName_.clear();
+      searchPaths_ = paths;
+    }
+    if (const auto found = byName_.find(file); found != byName_.end()) return found->second;
+    // The file access and the reader each say what is wrong; a failure is
+    // not kept, so that a file put right is read the next time.
+    auto text = FileUtils::getInstance().getStringFromFile(file);
+    if (!text) return nullptr;
+    auto data = readLayout(*text, file);
+    if (!data) return nullptr;
+    auto read = std::make_shared<ReadLayout>();
+    read->data = std::move(data).value();
+    for (const std::string& sheet : read->data.spriteSheets)
+      read->sheets.emplace_back(sheet, SpriteFrameCache::readSheetFile(sheet));
+    // Names come from outside: the kept set is bounded all the same.
+    if (byName_.size() >= kMaxKept) byName_.clear();
+    byName_.emplace(file, read);
+    return read;
+  }
+
+ private:
+  static constexpr std::size_t kMaxKept = 256;
+
+  ReadLayouts() {
+    Director::getInstance()->addResetHook([this] {
+      byName_.clear();
+      searchPaths_.clear();
+    });
+  }
+
+  std::vector<std::string> searchPaths_;
+  std::unordered_map<std::string, std::shared_ptr<const ReadLayout>> byName_;
+};
+
 }  // namespace
 
 RefPtr<Widget> loadLayout(const std::string& file) {
-  // The file access and the reader each say what is wrong.
-  auto text = FileUtils::getInstance().getStringFromFile(file);
-  if (!text) return nullptr;
-  auto data = readLayout(*text, file);
-  if (!data) return nullptr;
-  return buildLayout(*data);
+  const std::shared_ptr<const ReadLayout> read = ReadLayouts::instance().get(file);
+  if (!read) return nullptr;
+  for (const auto& [sheet, parsed] : read->sheets) {
+    if (parsed) SpriteFrameCache::getInstance()->addSpriteFramesFromSheet(sheet, *parsed);
+  }
+  return buildWidget(read->data.root);
+}
+
+bool preloadLayout(const std::string& file) {
+  return ReadLayouts::instance().get(file) != nullptr;
 }
 
 RefPtr<Widget> buildLayout(const LayoutData& data) {

@@ -17,7 +17,14 @@ namespace engine::ui {
 /// Null, with one line on stderr, when the file is missing or does not read;
 /// a sheet or picture that cannot be loaded is said on stderr and shows
 /// nothing, the rest of the layout is built.
+///
+/// Each file is read and parsed once for the asset tree in use (the file
+/// utilities' search paths), with its sheets: a layout loaded again reads
+/// nothing from the disk.
 RefPtr<Widget> loadLayout(const std::string& file);
+/// Reads and parses `file` as loadLayout does, to be kept for a later
+/// loadLayout (a loading screen's work); false when it does not read.
+bool preloadLayout(const std::string& file);
 /// The same from data already read.
 RefPtr<Widget> buildLayout(const LayoutData& data);
 

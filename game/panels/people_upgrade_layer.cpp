@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/settings_store.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
@@ -141,8 +140,6 @@ void PeopleUpgradeLayer::heroPress(engine::Ref* sender, int kind) {
   Hero* hero = previewHero(kind);
   if (!HelloWorld::single || !hero) return;
   Player& player = HelloWorld::single->player;
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  const std::string suffix = std::to_string(kind);
   // Hero 1 is always unlocked. A locked hero is only ever unlocked, even
   // when the coins would cover the upgrade price.
   const bool unlocked = kind == 1 || hero->isUnlocked;
@@ -159,9 +156,9 @@ void PeopleUpgradeLayer::heroPress(engine::Ref* sender, int kind) {
     hero->grade = upgradedGrade(hero->grade);
     recordGrade(player, kind) = upgradedGrade(recordGrade(player, kind));
     hero->setHero();
-    store.setIntegerForKey("grade" + suffix, recordGrade(player, kind));
+    Player::storeGrade(kind, recordGrade(player, kind));
     Player::storeCoinsNumber(player.coinsNumber);
-    (void)store.flush();
+    Player::flushStore();
     showHero(kind);
     setText(coinsLabel, coinsText(player.coinsNumber));
     return;
@@ -172,9 +169,9 @@ void PeopleUpgradeLayer::heroPress(engine::Ref* sender, int kind) {
     hero->isUnlocked = true;
     player.coinsNumber -= hero->unlockPrice;
     showUnlockedLook(sender, kUpgradeNormal, kUpgradePressed);
-    store.setBoolForKey("areHeroUnlock" + suffix, true);
+    Player::storeHeroUnlock(kind, true);
     Player::storeCoinsNumber(player.coinsNumber);
-    (void)store.flush();
+    Player::flushStore();
     showHero(kind);
     setText(coinsLabel, coinsText(player.coinsNumber));
     return;
@@ -187,8 +184,7 @@ void PeopleUpgradeLayer::cancelButtonCallBack(engine::Ref*, Widget::TouchEventTy
   if (type != Widget::TouchEventType::ENDED) return;
   playButtonClick();
   if (HelloWorld* battle = HelloWorld::single; battle && battle->hero) {
-    const std::string key = "grade" + std::to_string(battle->currentHeroId);
-    battle->hero->grade = engine::SettingsStore::getInstance().getIntegerForKey(key, 0);
+    battle->hero->grade = Player::storedGrade(battle->currentHeroId, 0);
     battle->hero->setHero();
   }
   for (engine::RefPtr<Hero>* preview : {&previewHero1, &previewHero2, &previewHero3}) {

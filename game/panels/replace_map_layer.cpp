@@ -3,7 +3,6 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/platform/audio_engine.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/g_enemy.h"
 #include "game/battle/hello_world.h"
@@ -38,9 +37,8 @@ void travelToMap(int map) {
     return;
   }
   ReplaceMapLayer::releaseEnemy();
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("mapNumber", map);
-  (void)store.flush();
+  Player::storeMapNumber(map);
+  Player::flushStore();
   engine::Director::getInstance()->replaceScene(GLoad::createScene());
 }
 
@@ -85,16 +83,16 @@ void ReplaceMapLayer::map1_ButtonCallBack(engine::Ref*, Widget::TouchEventType t
 
 void ReplaceMapLayer::map2_ButtonCallBack(engine::Ref* sender, Widget::TouchEventType type) {
   if (type != Widget::TouchEventType::ENDED || !HelloWorld::single) return;
-  lockedMapPress(sender, 2, HelloWorld::single->player.areMapUnlock2, map2Price, "areMapUnlock2");
+  lockedMapPress(sender, 2, HelloWorld::single->player.areMapUnlock2, map2Price);
 }
 
 void ReplaceMapLayer::map3_ButtonCallBack(engine::Ref* sender, Widget::TouchEventType type) {
   if (type != Widget::TouchEventType::ENDED || !HelloWorld::single) return;
-  lockedMapPress(sender, 3, HelloWorld::single->player.areMapUnlock3, map3Price, "areMapUnlock3");
+  lockedMapPress(sender, 3, HelloWorld::single->player.areMapUnlock3, map3Price);
 }
 
 void ReplaceMapLayer::lockedMapPress(engine::Ref* sender, int map, bool& unlocked,
-                                     std::int32_t price, const char* unlockKey) {
+                                     std::int32_t price) {
   Player& player = HelloWorld::single->player;
   if (unlocked) {
     playButtonClick();
@@ -105,10 +103,9 @@ void ReplaceMapLayer::lockedMapPress(engine::Ref* sender, int map, bool& unlocke
     playPurchaseSound();
     unlocked = true;
     player.coinsNumber -= price;
-    engine::SettingsStore& store = engine::SettingsStore::getInstance();
-    store.setBoolForKey(unlockKey, true);
+    Player::storeMapUnlock(map, true);
     Player::storeCoinsNumber(player.coinsNumber);
-    (void)store.flush();
+    Player::flushStore();
     if (coinsLabel) coinsLabel->setString(coinsText(player.coinsNumber));
     showUnlockedLook(sender, kEnterNormal, kEnterPressed);
     return;

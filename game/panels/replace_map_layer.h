@@ -49,6 +49,5 @@ class ReplaceMapLayer : public engine::Layer {
 
  private:
   /// A press on the button of map 2 or 3.
-  void lockedMapPress(engine::Ref* sender, int map, bool& unlocked, std::int32_t price,
-                      const char* unlockKey);
+  void lockedMapPress(engine::Ref* sender, int map, bool& unlocked, std::int32_t price);
 };

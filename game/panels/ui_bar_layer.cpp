@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/platform/audio_engine.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/hero_switch.h"
 #include "game/panels/panel_support.h"
@@ -90,15 +90,15 @@ void UIBarLayer::addUIBar() {
   bind("Button_8", &UIBarLayer::leftChange_heroButtonCallBack);
   bind("Button_7", &UIBarLayer::rightChange_heroButtonCallBack);
   bind("Button_5", &UIBarLayer::addCoinsButtonCallBack);
-  bind("Button_12", &UIBarLayer::pauseButtonCallBack);
-  Button* music = bind("Button_10", &UIBarLayer::musicButtonCallBack);
+  bind(kPauseButtonName, &UIBarLayer::pauseButtonCallBack);
+  Button* music = bind(kHudMusicButtonName, &UIBarLayer::musicButtonCallBack);
   // This is what starts the battle music.
   if (!isBgMusic) {
     if (music) showMusicOffLook(*music);
   } else {
     engine::AudioEngine::getInstance().playBackgroundMusic(kBackgroundMusic, true);
   }
-  skillButton = bind("Button_13", &UIBarLayer::skillAttackButtonCallBack);
+  skillButton = bind(kSkillButtonName, &UIBarLayer::skillAttackButtonCallBack);
 }
 
 void UIBarLayer::changeHero(int heroNumber) {
@@ -133,10 +133,9 @@ void UIBarLayer::switchHero(bool forward) {
   if (!next || *next == battle->currentHeroId) return;
   battle->currentHeroId = *next;
   battle->player.heroID = *next;
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("heroID", *next);
+  Player::storeHeroId(*next);
   // Flushed at once, so that an app killed now still comes back with this hero.
-  (void)store.flush();
+  Player::flushStore();
   changeHero(*next);
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/battle/battle_constants.h"
+
 // Every asset name the game loads: the atlases each map preloads, the frames and
 // animations (with their frame counts) that the actors, the HUD and the panels take
 // from them, the layouts with the widgets the panels look up, the sounds, and the
@@ -20,7 +22,7 @@ inline constexpr float kDieFrameSeconds = 0.15f;
 /// 5 down (the left facings are the right ones mirrored).
 inline constexpr int kFacingVariants = 5;
 /// Steps of the hero's normal-attack combo (letters a … e).
-inline constexpr int kComboSteps = 5;
+inline constexpr int kComboSteps = ::kComboSteps;
 /// Facings of the collision polygons (0 up, clockwise to 7 up-left).
 inline constexpr int kCollisionFacings = 8;
 
@@ -118,8 +120,8 @@ inline constexpr std::string_view kTileMap = "map/map01.tmx";
 /// The picture of the tile map's one tileset.
 inline constexpr std::string_view kFieldTileset = "map/field_tiles.png";
 inline constexpr std::string_view kTileLayer = "1";
-inline constexpr int kFieldWidthPoints = 2880;
-inline constexpr int kFieldHeightPoints = 1620;
+inline constexpr int kFieldWidthPoints = static_cast<int>(kFieldWidth);
+inline constexpr int kFieldHeightPoints = static_cast<int>(kFieldHeight);
 
 inline constexpr std::string_view kMusic = "music/yinyue.mp3";
 /// Every sound file the game plays (WAV or MP3 as the name says).
@@ -135,9 +137,5 @@ inline constexpr int kBulletHeroKind = 2;
 inline constexpr int kMinBulletPoints = 5;
 /// Points of every collision polygon.
 inline constexpr int kPolygonPoints = 4;
-
-/// Coins each of the shop's thirteen packs ("pay1" … "pay13") is advertised with.
-inline constexpr int kCoinPackCoins[13] = {100,  300,  500,  800,   1200,  2000, 3000,
-                                           4500, 6000, 8000, 10000, 15000, 20000};
 
 }  // namespace assetManifest

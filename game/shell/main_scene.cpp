@@ -10,6 +10,7 @@
 #include "engine/resources/archive_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_loader.h"
+#include "game/battle/battle_constants.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
 #include "game/shell/host_activity.h"
@@ -60,12 +61,13 @@ void MainScene::addUI() {
   addChild(cover, 0);
 
   if (!layout) return;
-  if (auto* start = engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), "Button_2")) {
+  if (auto* start = engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), kStartButtonName)) {
     start->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
       beginButtonCallBack(sender, type);
     });
   }
-  if (auto* music = engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), "Button_3")) {
+  if (auto* music =
+          engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), kTitleMusicButtonName)) {
     if (!isBgMusic) showMusicOffLook(*music);
     music->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
       musicButtonCallBack(sender, type);

@@ -15,6 +15,7 @@
 #include "engine/core/event_listener_touch.h"
 #include "engine/core/scene.h"
 #include "engine/testing/engine_harness.h"
+#include "game/battle/battle_constants.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(DesktopSessionTest, AGamepadPlaysThroughTheGamesOwnControlsAndCanBeUnplug
   attack->setContentSize({120, 100});
   attack->setAnchorPoint({0.5f, 0.5f});
   attack->setPosition(830, 70);
-  scene->addChild(attack, 0, 112);
+  scene->addChild(attack, 0, kAttackButtonTag);
   const auto step = [this] {
     SDL_JoystickUpdate();
     session->pumpEvents();

@@ -138,6 +138,32 @@ TEST_F(EventTest, AListenerDeepInACrowdedBranchKeepsItsDrawingPlace) {
   EXPECT_EQ(log, (Log{"hud began 0", "weapon began 0", "scene began 0", "behind began 0"}));
 }
 
+TEST_F(EventTest, TheKeptOrderFollowsABranchMovedUnderANewParent) {
+  // The order heard is kept between events; moving the branch that holds a
+  // listener under a new node in front must still put that listener first.
+  auto branch = addNode(1);
+  auto front = addNode(2);
+  button("moved", branch.get(), false, false);
+  button("front", front.get(), false, false);
+  harness.touchDown(0, {1, 1});
+  harness.touchUp(0, {1, 1});
+  log.clear();
+
+  branch->removeFromParentAndCleanup(false);
+  auto holder = Node::create();
+  holder->addChild(branch);
+  scene->addChild(holder, 3);
+  auto extra = Node::create();  // an unrelated node, which changes nothing
+  scene->addChild(extra, 5);
+  harness.touchDown(1, {1, 1});
+  EXPECT_EQ(log, (Log{"moved began 1", "front began 1"}));
+
+  log.clear();
+  holder->setLocalZOrder(0);  // the new parent goes behind
+  harness.touchDown(2, {1, 1});
+  EXPECT_EQ(log, (Log{"front began 2", "moved began 2"}));
+}
+
 TEST_F(EventTest, AllAtOnceListenersGetTheIdsOfOneEventAsAList) {
   stick("stick", scene);
   harness.director().queueTouches(EventTouch::EventCode::Began, {{0, {1, 1}}, {5, {2, 2}}});

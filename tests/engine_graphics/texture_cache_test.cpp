@@ -173,7 +173,7 @@ TEST_F(TextureCacheTest, PicturesPastTheBudgetAreRefusedByName) {
   EXPECT_FALSE(cache.addImage("three.png"));
   std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(said,
-            "engine: texture \"three.png\" (10 x 10, 400 bytes decoded) is refused: the textures "
+            "texture: \"three.png\" (10 x 10, 400 bytes decoded) is refused: the textures "
             "would take more than their budget of 1000 bytes (800 bytes held)\n");
   EXPECT_EQ(cache.getTextureCount(), 2u);
 
@@ -196,7 +196,7 @@ TEST_F(TextureCacheTest, PicturesPastTheBudgetAreRefusedByName) {
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0], cache.getTextureForKey("two.png"));
   EXPECT_EQ(received[1], nullptr);
-  EXPECT_NE(said.find("texture \"four.png\""), std::string::npos) << said;
+  EXPECT_NE(said.find("texture: \"four.png\""), std::string::npos) << said;
 
   // A reset empties the cache, which gives every share back, and restores the limit.
   cache.reset();

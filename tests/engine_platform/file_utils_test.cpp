@@ -124,7 +124,7 @@ TEST_F(FileUtilsTest, LinksThatLeadOutOfTheTreeAreRefusedNamingWhereTheyLead) {
     const std::string real = fs::canonical(c.leadsTo).string();
     EXPECT_EQ(text.error(), std::string("asset \"") + c.name +
                                 "\" leads out of the asset tree, to \"" + real + "\"");
-    EXPECT_EQ(logged, "engine: " + text.error() + "\n");
+    EXPECT_EQ(logged, "files: " + text.error() + "\n");
     EXPECT_EQ(files.fullPathForFilename(c.name), "");
   }
   EXPECT_EQ(*files.getStringFromFile("ui/alias.plist"), "from base");

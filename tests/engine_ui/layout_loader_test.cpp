@@ -59,6 +59,29 @@ TEST_F(LayoutLoaderTest, BuildsTheNestedWidgetsWithTheirSettings) {
   EXPECT_EQ(findWidget(nullptr, "Button_3"), nullptr);
 }
 
+TEST_F(LayoutLoaderTest, ALayoutIsReadOncePerAssetTree) {
+  ASSERT_TRUE(ui::loadLayout("ui/panel.ExportJson"));
+  // Spoilt on the disk: a panel opened again does not read them.
+  assets.writeText("ui/panel.ExportJson", "spoilt");
+  assets.writeText("ui/panel.plist", "spoilt");
+  SpriteFrameCache::getInstance()->removeSpriteFrames();
+  RefPtr<ui::Widget> again = ui::loadLayout("ui/panel.ExportJson");
+  ASSERT_TRUE(again);
+  auto* button = findWidgetAs<ui::Button>(again, "Button_3");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getNormalFrame(),
+            SpriteFrameCache::getInstance()->getSpriteFrameByName("btn_n.png"))
+      << "the kept sheet's frames are back in the frame cache";
+  ASSERT_NE(button->getNormalFrame(), nullptr);
+
+  // Another asset tree reads its own files (this one has none).
+  AssetFolder other;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(ui::loadLayout("ui/panel.ExportJson"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("ui/panel.ExportJson"),
+            std::string::npos);
+}
+
 TEST_F(LayoutLoaderTest, AFileThatDoesNotReadGivesNullAndOneLine) {
   assets.writeText("ui/unknown.ExportJson",
                    R"({"format": "ui-layout", "version": 1, "root": {"kind": "Slider"}})");

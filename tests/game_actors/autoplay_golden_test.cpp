@@ -16,7 +16,9 @@ struct MapRun {
   // The value recorded for the run. A change of it means an automatic
   // battle plays differently: the player's choices, or anything of the game
   // it meets. When such a change is intended, check that the new behaviour
-  // is the one wanted, and replace the value with the one the failure reports.
+  // is the one wanted, and replace the value with the one the failure reports
+  // (and the recorded state, golden/autoplay_map<N>.state, with the .actual
+  // file the failure writes beside it).
   std::uint64_t recordedHash;
 };
 
@@ -41,8 +43,9 @@ TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
     const HelloWorld& world = *HelloWorld::single;
     ASSERT_EQ(world.player.mapNumber, run.map);
     EXPECT_GT(world.enemyVect.size(), 50u);
-    const std::uint64_t hash = actors_test::hashBattleCourse(world);
-    EXPECT_EQ(hash, run.recordedHash) << "battle state hash 0x" << std::hex << hash;
+    EXPECT_TRUE(actors_test::matchesRecordedState(
+        actors_test::battleCourseState(world), run.recordedHash,
+        GOLDEN_STATE_DIR "/autoplay_map" + std::to_string(run.map) + ".state"));
   }
 }
 

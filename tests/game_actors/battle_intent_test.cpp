@@ -12,6 +12,7 @@
 #include "engine/platform/file_utils.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/attack_rules.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -254,7 +255,7 @@ std::string enemyFile() {
   return "[" + entries + "]";
 }
 
-TEST(AttackReach, IsTheGamesOwnHitTestForTheStepGiven) {
+TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
   TempFolder data;
   data.write("hero/hero_collision.json", heroFile());
   data.write("npc/npc_collision.json", enemyFile());
@@ -297,28 +298,7 @@ TEST(AttackReach, IsTheGamesOwnHitTestForTheStepGiven) {
     enemy->stopAllActions();
     enemy->setPosition(at + c.enemyOffset);
     enemy->setState(c.enemyState);
-    EXPECT_EQ(autoplay::attackWouldReach(world, *enemy, c.step), c.reaches);
-  }
-}
-
-TEST(ComboStep, FollowsTheAttackButtonsWindow) {
-  TestBattle battle{false, 0};
-  Hero& hero = *battle.world().hero;
-  struct StepCase {
-    int kind;
-    int attackIndex;
-    std::int64_t msSinceLastEnd;
-    int step;
-  };
-  const StepCase cases[] = {
-      {1, 1, 200, 2}, {1, 4, 1, 5},   {1, 5, 499, 1},  {1, 3, 500, 1},
-      {1, 3, 0, 1},   {2, 2, 300, 3}, {2, 2, 9999, 1}, {3, 1, 200, 1},
-  };
-  for (const StepCase& c : cases) {
-    hero.kind = c.kind;
-    hero.attackIndex = c.attackIndex;
-    EXPECT_EQ(autoplay::nextComboStep(hero, c.msSinceLastEnd), c.step)
-        << "hero " << c.kind << " at step " << c.attackIndex << ", " << c.msSinceLastEnd << " ms";
+    EXPECT_EQ(normalAttackWouldReach(hero, *enemy, c.step), c.reaches);
   }
 }
 

@@ -126,8 +126,9 @@ TEST(PauseMenuScenario, AMenuThatCannotBeBuiltLeavesThePlayRunning) {
   runner::RunnerOptions options;
   options.assetDir = assets.path().string();
   Scenario game(options);
-  enterBattle(game);
+  // Said when the loading screen reads the layouts, or at the latest on the tap.
   ::testing::internal::CaptureStderr();
+  enterBattle(game);
   game.run({"tap Button_12"});
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("caidan"), std::string::npos);
   EXPECT_TRUE(panels(game.state()).empty());

@@ -9,6 +9,7 @@
 #include "engine/core/director.h"
 #include "engine/core/draw_list.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "tests/scenarios/scenario.h"
@@ -49,7 +50,7 @@ TEST(PlayAid, F2HandsTheGameToTheAutomaticPlayerAndBack) {
   EXPECT_TRUE(aid.autoplayOn());
   play(10);
   EXPECT_EQ(game.runner().sceneName(), "battle");
-  auto* rocker = HelloWorld::single->getChildByTag<GRocker>(111);
+  auto* rocker = HelloWorld::single->getChildByTag<GRocker>(kRockerTag);
   ASSERT_NE(rocker, nullptr);
   EXPECT_NE(HelloWorld::single->hero->getPosition(), engine::Vec2(480.0f, 270.0f));
   // "AUTO": four letters of 3, 3, 2 and 4 strokes, two triangles each.
