@@ -16,6 +16,7 @@
 #include "app/replay/run_replays.h"
 #include "app/sdl/desktop_aid.h"
 #include "app/sdl/desktop_session.h"
+#include "app/sdl/desktop_signals.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/frame_capture.h"
 #include "app/sdl/listened_audio_backend.h"
@@ -108,6 +109,9 @@ int runDesktopGame(const DesktopOptions& options) {
     engine::logError(kLog, "no application to run");
     return 1;
   }
+  // From the start: a signal that comes while the game launches is heard
+  // by the first frame.
+  const EndSignals endSignals;
   engine::Director* director = engine::Director::getInstance();
   director->reset();
 
@@ -116,6 +120,8 @@ int runDesktopGame(const DesktopOptions& options) {
                                            ? engine::SettingsStore::defaultPath(kStoreAppName)
                                            : options.storeFile);
 
+  // SIGTERM and SIGINT are the game's to handle (EndSignals), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   auto window = DesktopWindow::open(DesktopWindow::Settings{"My Game", options.windowWidth,
                                                             options.windowHeight, /*hidden=*/true});
   if (!window) return 1;
@@ -155,13 +161,21 @@ int runDesktopGame(const DesktopOptions& options) {
       task();
     });
   });
+  // What holds the recorder, a local, lets go of it before it goes.
+  const auto letGoOfRecorder = [&clock] {
+    clock->setListener(nullptr);
+    engine::TextureCache::getInstance()->setCompletionPoster(nullptr);
+  };
   if (!options.recordFile.empty()) {
     if (engine::Status started = recorder.startFile(options.recordFile); !started) {
       std::fprintf(stderr, "game: %s\n", started.error().c_str());
       director->reset();
+      letGoOfRecorder();
+      (void)engine::SettingsStore::closeSharedInstance();
       return 1;
     }
     std::printf("recording a replay to %s\n", options.recordFile.c_str());
+    std::fflush(stdout);
   }
   // After --record's file: the run's is a new file, never another's.
   if (options.keptRunReplays > 0) {
@@ -201,6 +215,7 @@ int runDesktopGame(const DesktopOptions& options) {
     } else {
       DesktopSession session(*window, *director, application.get());
       running = &session;
+      session.setEndRequests([&endSignals] { return endSignals.received(); });
       std::unique_ptr<DesktopAid> aid = options.makeAid ? options.makeAid() : nullptr;
       session.setAid(aid.get());
       session.setRecorder(&recorder);
@@ -232,11 +247,15 @@ int runDesktopGame(const DesktopOptions& options) {
     // (audio, store, host, the application) is still there.
     director->reset();
   }
-  (void)engine::SettingsStore::waitForSharedWrites();
+  // Every end is ordered here, none left to the statics' destructors after
+  // main: the store's last write lands and its writer thread ends while the
+  // program still runs; then the host (its purchase thread), the sound, and
+  // whatever held the recorder.
+  (void)engine::SettingsStore::closeSharedInstance();
   host::setHostBridge(nullptr);
   host.reset();
   engine::AudioEngine::getInstance().setBackend(nullptr);
-  clock->setListener(nullptr);
+  letGoOfRecorder();
   if (recorder.writingFile()) {
     const std::string file = recorder.fileName();
     if (engine::Status stopped = recorder.stopFile(); !stopped) {
@@ -246,6 +265,8 @@ int runDesktopGame(const DesktopOptions& options) {
       std::printf("replay saved to %s (%zu frames)\n", file.c_str(), recorder.frameCount());
     }
   }
+  // Whatever reads stdout (a file, a pipe) has every line before the exit.
+  std::fflush(stdout);
   window.reset();
   return status;
 }

@@ -7,12 +7,38 @@
 
 #include "engine/base/log.h"
 
+#if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace {
 // The first word of this file's lines on stderr.
 constexpr engine::LogSource kLog{"desktop"};
 }  // namespace
 
 namespace desktop {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+// Under the leak checker: the graphics drivers SDL loads for the window
+// (EGL, Mesa) are unloaded again when the window goes, and what they leaked
+// is then reported at exit against an unknown module, past any suppression.
+// Kept loaded until the exit instead, they are named, and suppressed.
+void keepLoadedLibrariesUntilExit() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          (void)dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepLoadedLibrariesUntilExit() {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   std::unique_ptr<DesktopWindow> self(new DesktopWindow);
@@ -55,6 +81,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
     return nullptr;
   }
   self->renderer_ = std::make_shared<SdlRenderer>(self->sdlRenderer_);
+  keepLoadedLibrariesUntilExit();
   return self;
 }
 

@@ -49,9 +49,12 @@ struct CurrentBridge {
   std::shared_ptr<HostBridge> bridge;
 };
 
+// Never destroyed: a bridge still set when the program ends would otherwise
+// be destroyed after main, when what it reaches (a JVM, the director's
+// queue) may be gone. Programs set it back to none on their way out.
 CurrentBridge& current() {
-  static CurrentBridge instance;
-  return instance;
+  static CurrentBridge* const instance = new CurrentBridge;
+  return *instance;
 }
 
 }  // namespace
