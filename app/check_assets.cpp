@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/layout_fit.h"
 #include "engine/base/printable_text.h"
 #include "engine/platform/file_utils.h"
 #include "engine/resources/archive_key.h"
@@ -446,7 +448,38 @@ class AssetCheck {
       std::vector<Placed> placed;
       walk(name, root, 0, 0, frames, placed);
       if (req.file == manifest::kHudLayout) checkHudLeavesControlsFree(name, placed);
+      checkLayoutFit(name, *layout, frames, req.modalRoot);
     }
+  }
+
+  // Every widget inside its panel's frame (app/layout_fit.h), and every panel
+  // with its one way out for the Escape key.
+  void checkLayoutFit(const std::string& name, const engine::LayoutData& layout,
+                      const FrameSet& frames, bool panel) {
+    std::vector<const engine::WidgetData*> ways;
+    const std::function<void(const engine::WidgetData&)> collect =
+        [&](const engine::WidgetData& w) {
+          if (w.tag == manifest::kBackOutButtonTag) ways.push_back(&w);
+          for (const auto& child : w.children) collect(child);
+        };
+    collect(layout.root);
+    if (panel && (ways.size() != 1 || ways[0]->kind != engine::WidgetKind::kButton)) {
+      fault(name + ": needs exactly one Button tagged " +
+            std::to_string(manifest::kBackOutButtonTag) + " (its close, cancel or resume), has " +
+            std::to_string(ways.size()) + (ways.size() == 1 ? " that is not a Button" : ""));
+    } else if (!panel && !ways.empty()) {
+      fault(name + ": is no panel, yet tags a widget " +
+            std::to_string(manifest::kBackOutButtonTag) + " (a panel's way out)");
+    }
+    const PictureSizeOf sizeOf = [&frames](
+                                     const engine::WidgetData& w,
+                                     const std::string& picture) -> std::optional<PictureSize> {
+      if (w.imageSource != engine::ImageSource::kFrame) return std::nullopt;
+      auto it = frames.find(picture);
+      if (it == frames.end()) return std::nullopt;
+      return PictureSize{it->second.sourceWidth, it->second.sourceHeight};
+    };
+    for (const std::string& misfit : layoutFitFaults(name, layout, sizeOf)) fault(misfit);
   }
 
   // The joystick and the attack button sit under the HUD: no HUD button may cover them.

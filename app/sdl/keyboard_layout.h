@@ -20,8 +20,14 @@ namespace desktop {
 /// | J, Space | press the normal-attack button (the node tagged 112) |
 /// | K | press the skill button (widget "Button_13") |
 /// | P | press the pause button (widget "Button_12") |
-/// | Escape | the Back key (engine code 6) |
-/// | Backspace, Return | engine codes 7 and 10 |
+/// | Escape | backs out (below) |
+/// | Backspace, the system's Back (AC Back), Return | engine codes 7, 6 and 10 |
+///
+/// Escape backs out one step, as a desktop player expects: with a panel open
+/// it presses that panel's close, cancel or resume button (the front-most
+/// node tagged kBackOutButtonTag); in battle with none open it presses the
+/// pause button; elsewhere (the title) it is the Back key (engine code 6),
+/// which asks the host to leave.
 ///
 /// Everything but the engine keys reaches the game as touches on its own
 /// controls, so the keyboard adds no game logic of its own.
@@ -35,8 +41,9 @@ std::optional<StickDirection> stickDirectionForKey(SDL_Keycode key);
 /// An on-screen button of the game, found by tag or by name in the running
 /// scene at the moment its key goes down.
 struct ButtonTarget {
-  int tag = -1;      ///< a node tag, or -1 to look the name up instead
-  std::string name;  ///< a node (widget) name
+  int tag = -1;            ///< a node tag, or -1 to look the name up instead
+  std::string name;        ///< a node (widget) name
+  bool frontMost = false;  ///< the tagged node drawn last, not first (a panel over another)
   bool operator==(const ButtonTarget&) const = default;
 };
 
@@ -44,6 +51,13 @@ struct ButtonTarget {
 using ::kAttackButtonTag;
 using ::kPauseButtonName;
 using ::kSkillButtonName;
+
+/// The tag the layouts give each panel's way out: its close, cancel or
+/// resume button (the asset check holds every panel to one).
+inline constexpr int kBackOutButtonTag = 150;
+
+/// Whether `key` backs out (Escape).
+bool isBackOutKey(SDL_Keycode key);
 
 /// The button a key presses, or nullopt.
 std::optional<ButtonTarget> buttonForKey(SDL_Keycode key);

@@ -12,6 +12,7 @@
 #include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/hero_switch.h"
+#include "game/panels/label_fit.h"
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/pay_layer.h"
@@ -28,16 +29,6 @@ std::string portraitFrame(int heroNumber) {
   char name[64];
   std::snprintf(name, sizeof name, "hero%d_touxiang.png", heroNumber);
   return name;
-}
-
-// A long count would run under the add-coins button: the counter is drawn
-// smaller instead, never cut, so that any count stays whole and readable.
-void fitCoinsLabel(engine::ui::TextAtlas& label, const Button* addCoins) {
-  if (!addCoins || label.getParent() != addCoins->getParent()) return;
-  constexpr float kGapPoints = 4;
-  const float room =
-      addCoins->getBoundingBox().getMinX() - label.getBoundingBox().getMinX() - kGapPoints;
-  if (room > 0) label.setMaxWidth(room);
 }
 
 }  // namespace
@@ -69,7 +60,8 @@ void UIBarLayer::addUIBar() {
 
   coinsLabel = engine::ui::findWidgetAs<engine::ui::TextAtlas>(layout.get(), "AtlasLabel_3");
   if (coinsLabel) {
-    fitCoinsLabel(*coinsLabel, engine::ui::findWidgetAs<Button>(layout.get(), "Button_5"));
+    // A long count is drawn smaller rather than run under the add-coins button.
+    fitLabelBefore(*coinsLabel, engine::ui::findWidgetAs<Button>(layout.get(), "Button_5"));
     coinsLabel->setString(coinsText(player.coinsNumber));
   }
   heroImage = engine::ui::findWidgetAs<engine::ui::ImageView>(layout.get(), "Image_12");

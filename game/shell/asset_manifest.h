@@ -95,11 +95,34 @@ struct LayoutRequirement {
   bool modalRoot = true;  ///< panels swallow touches; the title and the HUD do not
   std::vector<WidgetRequirement> widgets;
 };
+/// The tag of each panel's way out, its close, cancel or resume button: the
+/// desktop's Escape presses the front-most one. Every panel (modal) layout
+/// has exactly one, a Button.
+inline constexpr int kBackOutButtonTag = 150;
+
 /// The nine layouts and the widgets the code looks up in each.
 const std::vector<LayoutRequirement>& layouts();
 
 inline constexpr std::string_view kTitleLayout = "ui/fengmian/fengmian_1.ExportJson";
 inline constexpr std::string_view kHudLayout = "ui/JINBIL~1/jinbilan2_1.ExportJson";
+
+/// The panels' frame pictures ("panel_large.png" …) draw an inner border line
+/// this far inside their edges (points, as the pictures' pixels): a panel's
+/// buttons and labels lie inside that line, kPanelContentMarginPoints clear of it.
+inline constexpr std::string_view kPanelFramePictures[] = {"panel_large.png", "panel_medium.png",
+                                                           "panel_small.png"};
+inline constexpr float kPanelFrameSideInsetPoints = 16;
+inline constexpr float kPanelFrameTopInsetPoints = 16;
+inline constexpr float kPanelFrameBottomInsetPoints = 18;  ///< the frame's shadow lies below
+inline constexpr float kPanelFrameCornerRadiusPoints = 18;
+inline constexpr float kPanelContentMarginPoints = 6;
+/// The cards on a panel ("hero_card.png"): whatever lies on a card keeps this
+/// far inside its picture's edges, clear of its rim.
+inline constexpr std::string_view kPanelCardPictures[] = {"hero_card.png"};
+inline constexpr float kPanelCardInsetPoints = 8;
+/// A layout without a frame (the title, the HUD) keeps its widgets this far
+/// inside the design area.
+inline constexpr float kScreenContentMarginPoints = 4;
 
 /// The number font of the coin drops' labels ("x120"): glyphs 32 × 33 from '0' to 'x'.
 inline constexpr std::string_view kNumberFont = "ui/shuzi02.png";

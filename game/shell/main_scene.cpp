@@ -14,6 +14,7 @@
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
 #include "game/shell/host_activity.h"
+#include "game/shell/key_hints.h"
 #include "game/shell/leave_key.h"
 #include "game/shell/music_button_looks.h"
 
@@ -61,6 +62,7 @@ void MainScene::addUI() {
   addChild(cover, 0);
 
   if (!layout) return;
+  applyKeyHints(*layout);
   if (auto* start = engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), kStartButtonName)) {
     start->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
       beginButtonCallBack(sender, type);

@@ -236,6 +236,9 @@ async function main() {
     await page.goto(address);
     const atTitle = await waitForScene(page, "title", 60);
     const titleMs = atTitle.frames.title.firstMs;
+    // This context is a touch screen without a mouse: no key hints on the title.
+    check(atTitle.keyHints === false && (await nodeByName(page, "Text_keys")) === null,
+          `a touch-only device shows no key hints (keyHints ${atTitle.keyHints})`);
     console.log(`page open to title: ${Math.round(titleMs)} ms (${Date.now() - opened} ms with the checks)`);
 
     const canvasBox = await page.locator("#canvas").boundingBox();
@@ -352,6 +355,16 @@ async function main() {
     const keys = ["coinsNumber", "currentBlood", "currentMana", "heroID", "mapNumber"];
     check(keys.every((key) => reloaded.includes(`${key}=`)) && reloaded === saved,
           `after a reload the stored keys are there (${reloaded.trim().split("\n").join(", ")})`);
+
+    // With a mouse there is a keyboard too: the title shows the keys.
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const deskPage = await desk.newPage();
+    deskPage.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    await deskPage.goto(address);
+    const deskTitle = await waitForScene(deskPage, "title", 60);
+    check(deskTitle.keyHints === true && (await nodeByName(deskPage, "Text_keys")) !== null,
+          `a device with a mouse shows the key hints (keyHints ${deskTitle.keyHints})`);
+    await desk.close();
 
     for (const file of ["index.wasm", "index.js", "index.data", "index.data.js", "index.html"]) {
       console.log(`download ${file}: ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB`);
