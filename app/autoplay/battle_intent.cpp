@@ -16,7 +16,16 @@ namespace autoplay {
 namespace {
 
 // How near the field's edge a wander turns inland.
-constexpr float kEdgeMarginPoints = 200.0f;
+constexpr float kEdgeMarginPoints = 300.0f;
+// An enemy nearer the edge than this is not chased: the hero would follow
+// it into the band where the camera puts it under the controls. It is
+// still struck where it already stands in reach.
+constexpr float kChaseInlandPoints = 250.0f;
+
+bool inland(engine::Vec2 p, float margin) {
+  return p.x >= margin && p.x <= kFieldWidth - margin && p.y >= margin &&
+         p.y <= kFieldHeight - margin;
+}
 // How long one wandering heading is held: 1.5 to 3.5 s.
 constexpr double kWanderMinSeconds = 1.5;
 constexpr double kWanderSpreadSeconds = 2.0;
@@ -44,17 +53,38 @@ bool alive(const GEnemy& enemy) {
   return enemy.blood > 0 && enemy.getState() != DEAD;
 }
 
-// The nearest living enemy of `enemies` within `range` of `from`, or null.
-const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from, float range) {
+// The nearest living enemy of `enemies` within `range` of `from` (with
+// `inlandOnly`, of those at least kChaseInlandPoints from every edge), or null.
+const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from, float range,
+                      bool inlandOnly = false) {
   const GEnemy* best = nullptr;
   float bestDistance = range;
   for (const GEnemy* enemy : enemies) {
     if (!alive(*enemy)) continue;
+    if (inlandOnly && !inland(enemy->getPosition(), kChaseInlandPoints)) continue;
     const float distance = from.distance(enemy->getPosition());
     if (distance <= bestDistance) {
       best = enemy;
       bestDistance = distance;
     }
+  }
+  return best;
+}
+
+// The enemy to fight: of the living enemies in sight (with `inlandOnly`, at
+// least kChaseInlandPoints from every edge), the one with the least blood
+// left, the nearer of equals: hits spread over many strong enemies down
+// none of them.
+const GEnemy* target(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from,
+                     bool inlandOnly = false) {
+  const GEnemy* best = nullptr;
+  for (const GEnemy* enemy : enemies) {
+    if (!alive(*enemy) || from.distance(enemy->getPosition()) > kSightPoints) continue;
+    if (inlandOnly && !inland(enemy->getPosition(), kChaseInlandPoints)) continue;
+    if (!best || enemy->blood < best->blood ||
+        (enemy->blood == best->blood &&
+         from.distance(enemy->getPosition()) < from.distance(best->getPosition())))
+      best = enemy;
   }
   return best;
 }
@@ -74,10 +104,7 @@ std::uint32_t Wander::next() {
 }
 
 float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
-  const bool nearEdge =
-      heroPosition.x < kEdgeMarginPoints || heroPosition.x > kFieldWidth - kEdgeMarginPoints ||
-      heroPosition.y < kEdgeMarginPoints || heroPosition.y > kFieldHeight - kEdgeMarginPoints;
-  if (nearEdge) {
+  if (!inland(heroPosition, kEdgeMarginPoints)) {
     // Back towards the middle of the field, and a fresh heading once inland.
     untilSeconds_ = -1.0;
     return angleDegrees(engine::Vec2(kFieldWidth / 2, kFieldHeight / 2) - heroPosition);
@@ -127,14 +154,19 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
   // fight with, and it walks about (and picks up the kind-16 creature, which
   // needs no blood) instead.
   const bool canFight = player.currentBlood > 0 || player.coinsNumber >= kRefillPrice;
+  const auto strikes = [&](const GEnemy& enemy) {
+    return dirForAngle(angleDegrees(enemy.getPosition() - at)) == hero.dir &&
+           reaches(world, enemy, comboStep);
+  };
+  // The nearest enemy is struck where it stands if a press would hit it;
+  // else the player goes for its target (away from the edges).
+  if (canFight && foe && !strikes(*foe)) foe = target(world.enemyVect, at, true);
   if (!foe || !canFight) {
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;
   }
-  const float towards = angleDegrees(foe->getPosition() - at);
-  const bool facing = dirForAngle(towards) == hero.dir;
-  if (!facing || !reaches(world, *foe, comboStep)) {
-    intent.walkDegrees = towards;
+  if (!strikes(*foe)) {
+    intent.walkDegrees = angleDegrees(foe->getPosition() - at);
     return intent;
   }
   // In reach and facing it: stand and strike while the button takes a press.

@@ -75,14 +75,16 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// ("Button_6"); the coin-shortage panel (134) with its cancel ("Button_5");
 /// any other panel is left to whoever opened it. With full mana and an enemy within
 /// kSkillRangePoints it presses the skill; a living kind-16 creature in sight
-/// is walked onto (contact collects it); else the nearest living enemy in
-/// sight is walked towards, and once `reaches` says an attack would hit it
-/// and the hero faces it, the hero stops and presses attack while the button
-/// is accepted. Without blood that press opens the blood-shortage panel,
+/// is walked onto (contact collects it); else, if the nearest living enemy
+/// in sight is faced and `reaches` says an attack would hit it, the hero
+/// stops and presses attack while the button is accepted; otherwise it walks
+/// towards the enemy in sight with the least blood left (the nearer of
+/// equals) among those at least 250 points from every edge of the field,
+/// and strikes it so once in reach. Without blood that press opens the blood-shortage panel,
 /// answered as above; so with no blood and fewer than 100 coins (the panel
 /// could only be cancelled, and the game would pause for nothing) it
 /// presses nothing. With nothing in sight, or nothing to fight with, it
-/// wanders.
+/// wanders, turning inland 300 points from the field's edge.
 /// `nowSeconds` is the player's time (for the wander), `comboStep` the step
 /// a press now would use (nextComboStep).
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,

@@ -229,6 +229,11 @@ void writeStats(Writer& w, const BattleStats& stats) {
   member(w, "bloodSpent", stats.bloodSpent);
   member(w, "strikesTaken", stats.strikesTaken);
   member(w, "npc16Collected", stats.npc16Collected);
+  member(w, "refillsBought", stats.refillsBought);
+  member(w, "attacksAccepted", stats.attacksAccepted);
+  member(w, "attacksLanded", stats.attacksLanded);
+  member(w, "ticks", stats.ticks);
+  member(w, "ticksNearEdge", stats.ticksNearEdge);
   w.EndObject();
 }
 

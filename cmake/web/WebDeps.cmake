@@ -17,6 +17,8 @@ function(game_web_library target file)
 endfunction()
 
 game_web_library(ZLIB::ZLIB libz.a "${GAME_WEB_DEPS}/include")
+# The engine's resources inflate with libdeflate where the build has it.
+game_web_library(libdeflate::libdeflate libdeflate.a "${GAME_WEB_DEPS}/include")
 game_web_library(PNG::PNG libpng.a "${GAME_WEB_DEPS}/include")
 target_link_libraries(PNG::PNG INTERFACE ZLIB::ZLIB)
 game_web_library(tinyxml2::tinyxml2 libtinyxml2.a "${GAME_WEB_DEPS}/include")

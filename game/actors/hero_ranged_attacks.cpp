@@ -94,6 +94,9 @@ void Hero::hero2_addNormalBulletSprite() {
   if (!bullet) return;
   if (isMirroredDir(dir)) bullet->setScaleX(-1.0f);
   normalBulletVect.pushBack(bullet);
+  // The bullet carries the number of the attack that fired it, so that its
+  // hits count for that attack.
+  if (HelloWorld::single) bullet->setTag(HelloWorld::single->stats.attacksAccepted);
   bullet->setPosition(getPosition());
   if (engine::Node* map = battleMap()) map->addChild(bullet, kBulletZOrder);
   engine::Sprite* flying = bullet.get();
@@ -112,7 +115,8 @@ void Hero::hero2_openNormalAttackDetection() {
   for (engine::Sprite* bullet : bullets) {
     // Sorted with the actors, as they are.
     bullet->setLocalZOrder(depthForY(bullet->getPositionY()));
-    if (HelloWorld::single) HelloWorld::single->heroNormalAttackCollision(bullet->getPosition());
+    if (HelloWorld::single)
+      HelloWorld::single->heroNormalAttackCollision(bullet->getPosition(), bullet->getTag());
   }
 }
 

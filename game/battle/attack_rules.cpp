@@ -20,8 +20,12 @@ bool hitConsiders(const GEnemy& enemy, engine::Vec2 point, bool skill) {
 }
 
 bool hitLands(const PolygonPoints& attackOnMap, const GEnemy& enemy) {
+  return hitLandsAt(attackOnMap, enemy, enemy.getPosition());
+}
+
+bool hitLandsAt(const PolygonPoints& attackOnMap, const GEnemy& enemy, engine::Vec2 at) {
   PolygonPoints body = PolygonCollision::getEnemyPolygon(&enemy);
-  body.translate(enemy.getPosition());
+  body.translate(at);
   return PolygonCollision::polygonCollision(attackOnMap.quad(), body.quad());
 }
 
@@ -37,10 +41,13 @@ bool normalAttackWouldReach(const Hero& hero, const GEnemy& enemy, int comboStep
         tests > 1 ? kBulletReachPoints * static_cast<float>(test) / static_cast<float>(tests - 1)
                   : 0.0f;
     const engine::Vec2 point = hero.getPosition() + hero.moveVec * flown;
+    const float delay = hero.kind == 2   ? kBulletTestSeconds * static_cast<float>(test)
+                        : hero.kind == 3 ? kHeroThreeHitDelaySeconds
+                                         : 0.0f;
     if (!hitConsiders(enemy, point, false)) continue;
     PolygonPoints placed = reach;
     placed.translate(point);
-    if (hitLands(placed, enemy)) return true;
+    if (hitLandsAt(placed, enemy, enemy.positionAfter(delay))) return true;
   }
   return false;
 }

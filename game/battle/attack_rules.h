@@ -34,8 +34,16 @@ bool hitConsiders(const GEnemy& enemy, engine::Vec2 point, bool skill);
 /// overlaps `enemy`'s body where it stands.
 bool hitLands(const PolygonPoints& attackOnMap, const GEnemy& enemy);
 
+/// Hero 3's normal attack hits this long after its press; hero 1's at once.
+inline constexpr float kHeroThreeHitDelaySeconds = 0.8f;
+
+/// Whether `attackOnMap` overlaps `enemy`'s body were it standing at `at`.
+bool hitLandsAt(const PolygonPoints& attackOnMap, const GEnemy& enemy, engine::Vec2 at);
+
 /// Whether a normal attack that `hero` started now, at combo step
-/// `comboStep`, would hit `enemy` as things stand: the attack polygon of
-/// that step tested where the hero stands (heroes 1 and 3), or at each test
-/// along hero 2's bullet flight. Changes nothing.
+/// `comboStep`, would hit `enemy`: the attack polygon of that step tested
+/// where the hero stands (heroes 1 and 3), or at each test along hero 2's
+/// bullet flight, against the enemy where it will stand when that test
+/// runs (GEnemy::positionAfter: hero 3's hit comes 0.8 s after the press,
+/// the bullet's tests every 0.1 s of its flight). Changes nothing.
 bool normalAttackWouldReach(const Hero& hero, const GEnemy& enemy, int comboStep);

@@ -68,6 +68,8 @@ void HelloWorld::heroNormalAttackCallback() {
   Player::flushStore();
   setBarPercent(heroBloodBar.get(), player.currentBlood, player.maxBlood);
   stats.bloodSpent += player.attackBloodCost;
+  stats.attacksAccepted += 1;
+  const std::int32_t attackNumber = stats.attacksAccepted;
 
   const int kind = hero->kind;
   if (kind == 1 || kind == 2) {
@@ -87,9 +89,10 @@ void HelloWorld::heroNormalAttackCallback() {
   switch (kind) {
     case 1:
       // Hits at once, from where the hero stood before its lunge.
-      runAction(Sequence::create(attackMove, call([this, p] { heroNormalAttackCollision(p); }),
-                                 DelayTime::create(0.3f), call([this] { getLastTime(); }),
-                                 DelayTime::create(0.1f), toIdle));
+      runAction(Sequence::create(
+          attackMove, call([this, p, attackNumber] { heroNormalAttackCollision(p, attackNumber); }),
+          DelayTime::create(0.3f), call([this] { getLastTime(); }), DelayTime::create(0.1f),
+          toIdle));
       break;
     case 2:
       // Hits only through its bullet.
@@ -97,17 +100,20 @@ void HelloWorld::heroNormalAttackCallback() {
                                  call([this] { getLastTime(); }), DelayTime::create(0.1f), toIdle));
       break;
     case 3:
-      runAction(Sequence::create(attackMove, DelayTime::create(0.8f),
-                                 call([this, p] { heroNormalAttackCollision(p); }),
-                                 DelayTime::create(0.7f), toIdle));
+      runAction(Sequence::create(
+          attackMove, DelayTime::create(kHeroThreeHitDelaySeconds),
+          call([this, p, attackNumber] { heroNormalAttackCollision(p, attackNumber); }),
+          DelayTime::create(0.7f), toIdle));
       break;
     default:
       break;
   }
 }
 
-void HelloWorld::heroNormalAttackCollision(engine::Vec2 p) {
-  resolveHit(HitKind::normal, p);
+void HelloWorld::heroNormalAttackCollision(engine::Vec2 p, std::int32_t attackNumber) {
+  if (!resolveHit(HitKind::normal, p) || attackNumber <= stats.lastLandedAttack) return;
+  stats.attacksLanded += 1;
+  stats.lastLandedAttack = attackNumber;
 }
 
 void HelloWorld::skillAttackCollision(engine::Vec2 p) {
@@ -118,8 +124,8 @@ void HelloWorld::hero1_skillAttackCollision() {
   if (hero) skillAttackCollision(hero->getPosition());
 }
 
-void HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
-  if (!hero) return;
+bool HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
+  if (!hero) return false;
   const bool skill = hitKind == HitKind::skill;
   PolygonPoints attack = skill ? PolygonCollision::getHeroSkillAttackPolygon(hero->kind)
                                : PolygonCollision::getHeroNormalAttackPolygon(hero->kind, hero->dir,
@@ -166,6 +172,7 @@ void HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
     enemyVect.erase(e);
     if (e->kind >= 1 && e->kind <= 16) enemyCounts[e->kind - 1] -= 1;
   }
+  return hitAny;
 }
 
 void HelloWorld::startDeath(GEnemy* enemy) {

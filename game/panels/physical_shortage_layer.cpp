@@ -44,6 +44,7 @@ void PhysicalShortageLayer::buyButtonCallBack(engine::Ref*, Widget::TouchEventTy
   player.currentBlood = player.maxBlood;
   if (battle->heroBloodBar) battle->heroBloodBar->setPercentage(100);
   player.coinsNumber -= kRefillPrice;
+  battle->stats.refillsBought += 1;
   showCoinsOnHud();
   Player::storeBlood(player.currentBlood);
   Player::storeCoinsNumber(player.coinsNumber);

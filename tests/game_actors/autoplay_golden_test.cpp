@@ -24,9 +24,9 @@ struct MapRun {
 
 TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
   const MapRun runs[] = {
-      {1, 0xaa0e5c29c859fcf0ull},
-      {2, 0xa827e541ace80f17ull},
-      {3, 0xea2f8d0c7d46e0d7ull},
+      {1, 0x2a173724f42732cdull},
+      {2, 0x23c0d8188aba9925ull},
+      {3, 0xe21d2792ec0838f8ull},
   };
   for (const MapRun& run : runs) {
     SCOPED_TRACE("map " + std::to_string(run.map));
