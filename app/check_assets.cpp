@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "app/layout_fit.h"
+#include "engine/base/printable_text.h"
+#include "engine/platform/file_utils.h"
 #include "engine/resources/archive_key.h"
 #include "engine/resources/asset_path.h"
 #include "engine/resources/layout_reader.h"
@@ -34,11 +37,20 @@ namespace manifest = assetManifest;
 // allocate without bound.
 constexpr std::size_t kMaxAssetBytes = std::size_t{96} << 20;
 
+// An asset name in a fault, as the engine's messages show one: control bytes
+// quoted, a long name cut.
+std::string shown(const std::string& name) {
+  return engine::printableText(name, engine::kShownNameBytes);
+}
+
+using engine::quotedName;
+
 class AssetCheck {
  public:
   explicit AssetCheck(std::string root) : root_(std::move(root)) {}
 
   int run() {
+    checkLinks();
     checkAtlases();
     checkAnimations();
     checkFonts();
@@ -72,22 +84,60 @@ class AssetCheck {
     ++faults_;
   }
 
+  // Every link in the tree that ends outside it: the game refuses such a
+  // file as it refuses a "../" name, so the tree is not complete.
+  void checkLinks() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    realRoot_ = fs::canonical(root_, error).string();
+    if (error) return;  // the reads below say what is missing
+    for (fs::recursive_directory_iterator it(realRoot_, error), end; !error && it != end;
+         it.increment(error)) {
+      std::error_code linkError;
+      if (!it->is_symlink(linkError)) continue;
+      const fs::path target = fs::weakly_canonical(it->path(), linkError);
+      if (!linkError && !leadsOutside(target.string())) continue;
+      const std::string name = it->path().lexically_relative(realRoot_).string();
+      const std::string leadsTo =
+          linkError ? fs::read_symlink(it->path(), linkError).string() : target.string();
+      fault(shown(name) + ": a link that leads out of the asset tree, to " + quotedName(leadsTo));
+      outsideLinks_ = true;
+    }
+  }
+
+  bool leadsOutside(const std::string& real) const {
+    return !(real.size() > realRoot_.size() && real.starts_with(realRoot_) &&
+             real[realRoot_.size()] == '/');
+  }
+
   std::optional<std::vector<std::uint8_t>> read(const std::string& name) {
-    std::ifstream in(root_ + "/" + name, std::ios::binary | std::ios::ate);
+    // Names the game's file access refuses ("../", absolute) are not read either.
+    if (const engine::Status valid = engine::FileUtils::checkAssetName(name); !valid) {
+      fault(valid.error());
+      return std::nullopt;
+    }
+    const std::string path = root_ + "/" + name;
+    if (outsideLinks_) {
+      // Not read, as the game would not read it: its link is listed already.
+      std::error_code error;
+      const auto real = std::filesystem::canonical(path, error);
+      if (!error && leadsOutside(real.string())) return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
-      fault(name + ": missing");
+      fault(shown(name) + ": missing");
       return std::nullopt;
     }
     const auto size = static_cast<std::size_t>(in.tellg());
     if (size > kMaxAssetBytes) {
-      fault(name + ": " + std::to_string(size) + " bytes, more than any asset may hold");
+      fault(shown(name) + ": " + std::to_string(size) + " bytes, more than any asset may hold");
       return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(size);
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     if (!in) {
-      fault(name + ": cannot be read");
+      fault(shown(name) + ": cannot be read");
       return std::nullopt;
     }
     files_.insert(name);
@@ -105,7 +155,7 @@ class AssetCheck {
     if (!bytes) return std::nullopt;
     auto image = engine::decodePng(*bytes, name);
     if (!image) {
-      fault(name + ": not a readable PNG: " + image.error());
+      fault(shown(name) + ": not a readable PNG: " + image.error());
       return std::nullopt;
     }
     return std::move(image).value();
@@ -123,21 +173,24 @@ class AssetCheck {
     if (!text) return nullptr;
     auto sheet = engine::readSpriteSheet(*text, plistName);
     if (!sheet) {
-      fault(plistName + ": not a readable frame list: " + sheet.error());
+      fault(shown(plistName) + ": not a readable frame list: " + sheet.error());
       return nullptr;
     }
     const std::string textureName = folderOf(plistName) + sheet->textureFileName;
     if (sheet->textureFileName.empty()) {
-      fault(plistName + ": names no texture file");
+      fault(shown(plistName) + ": names no texture file");
+    } else if (const engine::Status valid = engine::FileUtils::checkAssetName(textureName);
+               !valid) {
+      fault(shown(plistName) + ": its texture is refused: " + valid.error());
     } else if (auto bytes = read(textureName)) {
       auto image =
           engine::decodeTextureArchive(*bytes, engine::configuredArchiveKey(), textureName);
       if (!image) {
-        fault(textureName +
+        fault(shown(textureName) +
               ": not a readable texture archive with the configured key: " + image.error());
       } else if (image->width != static_cast<int>(sheet->textureWidth) ||
                  image->height != static_cast<int>(sheet->textureHeight)) {
-        fault(plistName + ": says its texture is " +
+        fault(shown(plistName) + ": says its texture is " +
               std::to_string(static_cast<int>(sheet->textureWidth)) + " x " +
               std::to_string(static_cast<int>(sheet->textureHeight)) + ", the archive holds " +
               std::to_string(image->width) + " x " + std::to_string(image->height));
@@ -238,7 +291,7 @@ class AssetCheck {
     for (const auto& set : map->tilesets) {
       const auto imageName = engine::resolveAssetName(folderOf(name), set.imageSource);
       if (!imageName) {
-        fault(name + ": tileset \"" + set.name + "\": " + imageName.error());
+        fault(name + ": tileset " + quotedName(set.name) + ": " + imageName.error());
         continue;
       }
       auto image = readPng(*imageName);
@@ -250,7 +303,7 @@ class AssetCheck {
     for (const auto& layer : map->layers) {
       for (std::uint32_t gid : layer.gids) {
         if (engine::tmxTileId(gid) > lastGid) {
-          fault(name + ": layer \"" + layer.name + "\" uses tile " +
+          fault(name + ": layer " + quotedName(layer.name) + " uses tile " +
                 std::to_string(engine::tmxTileId(gid)) + ", the tilesets hold " +
                 std::to_string(lastGid));
           break;
@@ -292,7 +345,7 @@ class AssetCheck {
     }
     auto it = frames.find(picture);
     if (it == frames.end()) {
-      fault(layout + ": widget \"" + w.name + "\" shows frame " + picture +
+      fault(layout + ": widget " + quotedName(w.name) + " shows frame " + shown(picture) +
             ", which no loaded atlas holds");
     } else if (!size) {
       size = it->second;
@@ -317,7 +370,7 @@ class AssetCheck {
 
   void checkTextAtlas(const std::string& layout, const engine::WidgetData& w) {
     if (w.charMap.empty() || w.itemWidth <= 0 || w.itemHeight <= 0) {
-      fault(layout + ": text \"" + w.text + "\" lacks its character map or glyph size");
+      fault(layout + ": text " + quotedName(w.text) + " lacks its character map or glyph size");
       return;
     }
     auto it = charMaps_.find(w.charMap);
@@ -330,8 +383,8 @@ class AssetCheck {
     const int glyphs = (it->second.first / w.itemWidth) * (it->second.second / w.itemHeight);
     for (char c : w.text) {
       if (c < w.startChar || c - w.startChar >= glyphs) {
-        fault(layout + ": text \"" + w.text + "\" uses '" + c + "', which " + w.charMap +
-              " does not hold");
+        fault(layout + ": text " + quotedName(w.text) + " uses " + quotedName(std::string(1, c)) +
+              ", which " + shown(w.charMap) + " does not hold");
         return;
       }
     }
@@ -448,7 +501,7 @@ class AssetCheck {
       const float dx = nx - kRockerCentre.x, dy = ny - kRockerCentre.y;
       const bool overStick = dx * dx + dy * dy < kRockerRadiusPoints * kRockerRadiusPoints;
       if (overAttack || overStick) {
-        fault(name + ": button \"" + p.widget->name + "\" covers the " +
+        fault(name + ": button " + quotedName(p.widget->name) + " covers the " +
               (overStick ? "joystick" : "attack button"));
       }
     }
@@ -483,7 +536,7 @@ class AssetCheck {
       const std::string_view id(reinterpret_cast<const char*>(b.data()) + at, 4);
       const std::uint32_t size = le32(b, at + 4);
       if (size > b.size() - at - 8)
-        return "chunk \"" + std::string(id) + "\" runs past the end of the file";
+        return "chunk " + quotedName(id) + " runs past the end of the file";
       if (id == "fmt ") {
         if (size < 16) return "format chunk too short";
         if (le16(b, at + 8) != 1 || le16(b, at + 22) != 16) return "not 16-bit PCM";
@@ -628,6 +681,8 @@ class AssetCheck {
 
   std::string root_;
   int faults_ = 0;
+  std::string realRoot_;       // root_ with every link followed
+  bool outsideLinks_ = false;  // checkLinks found some
   std::set<std::string> files_;
   std::map<std::string, FrameSet> sheets_;              // by frame-list name
   std::map<std::string, const FrameSet*> atlasFrames_;  // by atlas base path

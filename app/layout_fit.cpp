@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/printable_text.h"
 #include "game/shell/asset_manifest.h"
 
 namespace {
@@ -44,8 +45,10 @@ const std::string& pictureOf(const engine::WidgetData& w) {
 }
 
 std::string pathStep(const engine::WidgetData& w, std::size_t index) {
-  std::string step = w.name.empty() ? "[" + std::to_string(index) + "]" : w.name;
-  if (w.kind == engine::WidgetKind::kTextAtlas) step += " \"" + w.text + "\"";
+  // Names and texts come from the layout file: quoted and cut as every message's.
+  std::string step = w.name.empty() ? "[" + std::to_string(index) + "]"
+                                    : engine::printableText(w.name, engine::kShownNameBytes);
+  if (w.kind == engine::WidgetKind::kTextAtlas) step += " " + engine::quotedName(w.text);
   return step;
 }
 
@@ -131,7 +134,8 @@ class FitCheck {
       cards_.push_back(
           {&w, Room{{box.left + inset, box.bottom + inset, box.right - inset, box.top - inset},
                     0,
-                    "its card " + (w.name.empty() ? w.image : w.name)}});
+                    "its card " + engine::printableText(w.name.empty() ? w.image : w.name,
+                                                        engine::kShownNameBytes)}});
     }
     for (const auto& child : w.children) findCards(child, own);
   }
@@ -196,7 +200,10 @@ class FitCheck {
     }
     std::optional<Room> inner = button;
     if (w.kind == engine::WidgetKind::kButton && shows)
-      inner = Room{box, 0, "its button " + (w.name.empty() ? path : w.name)};
+      inner = Room{
+          box, 0,
+          "its button " +
+              (w.name.empty() ? path : engine::printableText(w.name, engine::kShownNameBytes))};
     for (std::size_t i = 0; i < w.children.size(); ++i) {
       const auto& child = w.children[i];
       check(child, own, room, inner, path + "/" + pathStep(child, i), false);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "game/collision/collision_file.h"
 
 namespace {
@@ -23,7 +24,10 @@ void checkPolygon(const PolygonPoints& polygon) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto file = CollisionFile::parse(text, "fuzz.json");
-  if (!file) return 0;
+  if (!file) {
+    abortUnlessFitForATerminal(file.error());
+    return 0;
+  }
   const CollisionFile& collision = **file;
   for (int entry = -1; entry <= 16; ++entry) {
     checkPolygon(collision.body(entry));

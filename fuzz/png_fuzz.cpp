@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/resources/png_codec.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> png(data, data + size);
   fixChunkCrcs(png);
   auto image = engine::decodePng(png, "fuzz.png");
+  if (!image) abortUnlessFitForATerminal(image.error());
   if (image && image->pixels.size() != static_cast<std::size_t>(image->width) * image->height * 4) {
     std::abort();
   }

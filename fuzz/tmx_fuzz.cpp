@@ -8,6 +8,7 @@
 
 #include "engine/platform/file_utils.h"
 #include "engine/resources/tmx_reader.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!engine::FileUtils::checkAssetName(name)) std::abort();
     return engine::Result<std::string>(tileset);
   });
+  if (!map) abortUnlessFitForATerminal(map.error());
   if (map) {
     for (const auto& layer : map->layers) {
       if (layer.gids.size() != static_cast<std::size_t>(layer.width) * layer.height) std::abort();

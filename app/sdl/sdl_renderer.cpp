@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/texture2d.h"
@@ -107,8 +108,8 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
                         image.width, image.height);
   if (!made) {
     engine::logErrorOnce(kLog, "sdl-texture:" + texture.getPath(),
-                         "texture \"" + texture.getPath() + "\" (" + std::to_string(image.width) +
-                             " x " + std::to_string(image.height) +
+                         "texture " + engine::quotedName(texture.getPath()) + " (" +
+                             std::to_string(image.width) + " x " + std::to_string(image.height) +
                              "): cannot upload: " + SDL_GetError());
     return nullptr;
   }

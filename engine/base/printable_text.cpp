@@ -82,4 +82,8 @@ std::string printableText(std::string_view text, std::size_t maxBytes) {
   return out;
 }
 
+std::string quotedName(std::string_view name) {
+  return "\"" + printableText(name, kShownNameBytes) + "\"";
+}
+
 }  // namespace engine

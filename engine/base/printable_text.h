@@ -14,4 +14,13 @@ namespace engine {
 /// bytes were left out, so a 5 MB line gives a short message.
 std::string printableText(std::string_view text, std::size_t maxBytes = 200);
 
+/// Bytes of an outside name (an asset, a tileset, a widget, a key) that a
+/// message shows at most; a longer name keeps its start and its end.
+inline constexpr std::size_t kShownNameBytes = 120;
+
+/// An outside name as every message shows it: in double quotes, quoted and
+/// cut by printableText(name, kShownNameBytes). A 5,000-byte tileset name
+/// gives a short line, and an ESC in it never reaches the terminal.
+std::string quotedName(std::string_view name);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/platform/file_utils.h"
 #include "engine/resources/archive_key.h"
 #include "engine/resources/png_codec.h"
@@ -19,8 +20,8 @@ Result<Image> loadImageFile(std::string_view path) {
   const bool png = path.ends_with(".png");
   const bool archive = path.ends_with(".pvr.ccz");
   if (!png && !archive) {
-    std::string what(path.substr(0, 200));
-    what += ": unknown picture format (expected .png or .pvr.ccz)";
+    const std::string what = printableText(path, kShownNameBytes) +
+                             ": unknown picture format (expected .png or .pvr.ccz)";
     logErrorOnce(kLog, what, what);
     return Error{"texture: " + what};
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/core/director.h"
 #include "engine/graphics/texture_cache.h"
 #include "engine/platform/file_utils.h"
@@ -79,7 +80,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
   if (!texture) {
-    reportOnce("texture:" + plist, plist + ": no texture, no frames added");
+    reportOnce("texture:" + plist,
+               printableText(plist, kShownNameBytes) + ": no texture, no frames added");
     return false;
   }
   auto sheet = readSheet(plist);
@@ -143,7 +145,8 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetData
     const float coveredHeight = frame.rotated ? rect.size.width : rect.size.height;
     if (rect.getMinX() + coveredWidth > static_cast<float>(texture->getPixelsWide()) ||
         rect.getMinY() + coveredHeight > static_cast<float>(texture->getPixelsHigh())) {
-      logError(kLog, plist + ": frame \"" + frame.name + "\" lies outside its texture, left out");
+      logError(kLog, printableText(plist, kShownNameBytes) + ": frame " + quotedName(frame.name) +
+                         " lies outside its texture, left out");
       continue;
     }
     addSpriteFrame(
@@ -160,9 +163,7 @@ void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::stri
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
   if (auto found = frames_.find(name); found != frames_.end()) return found->second.get();
-  std::string message = "no frame named \"";
-  message.append(name.substr(0, 200));
-  message += "\"";
+  const std::string message = "no frame named " + quotedName(name);
   reportOnce("frame:" + std::string(name), message);
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 
 namespace {
 // The first word of this file's lines on stderr.
@@ -41,7 +42,7 @@ const Image& Texture2D::getImage() const {
     if (pixels && isUsable(*pixels) && pixels->width == width_ && pixels->height == height_) {
       image_ = std::move(pixels).value();
     } else {
-      logError(kLog, "texture \"" + path_ + "\": the renderer's copy cannot be read back" +
+      logError(kLog, "texture " + quotedName(path_) + ": the renderer's copy cannot be read back" +
                          (pixels ? std::string() : ": " + pixels.error()));
       image_ = Image{};
     }

@@ -1,7 +1,11 @@
 #include "engine/graphics/texture_cache.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/core/director.h"
 #include "engine/graphics/frame_image_loader.h"
 #include "engine/graphics/image_file.h"
@@ -20,15 +24,49 @@ TextureCache::TextureCache() : loader_(std::make_unique<ImageLoadThread>()) {
 
 TextureCache::~TextureCache() = default;
 
-RefPtr<Texture2D> TextureCache::addImage(const std::string& path) {
-  if (auto found = textures_.find(path); found != textures_.end()) return found->second;
-  auto image = loadImageFile(path);
-  if (!image) return nullptr;  // the fault has been reported
-  RefPtr<Texture2D> texture = Texture2D::create(std::move(image).value());
-  if (!texture) return nullptr;
+namespace {
+
+// The first word of this file's lines on stderr.
+constexpr LogSource kLog{"texture"};
+
+// A size for a message: "64.0 MiB", or "400 bytes" below a mebibyte.
+std::string mebibytes(std::size_t bytes) {
+  if (bytes < (std::size_t{1} << 20)) return std::to_string(bytes) + " bytes";
+  const std::size_t tenths = (bytes * 10 + (std::size_t{1} << 19)) >> 20;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
+}
+
+}  // namespace
+
+Result<TextureCache::Decoded> TextureCache::decode(std::string_view path, Result<Image> image) {
+  if (!image) return Error{image.error()};  // the fault has been reported
+  const std::size_t bytes = image->pixels.size();
+  std::optional<TextureBudget::Share> share = budget_.take(bytes);
+  if (!share) {
+    const std::string message =
+        quotedName(path) + " (" + std::to_string(image->width) + " x " +
+        std::to_string(image->height) + ", " + mebibytes(bytes) +
+        " decoded) is refused: the textures would take more than their budget of " +
+        mebibytes(budget_.limitBytes()) + " (" + mebibytes(budget_.heldBytes()) + " held)";
+    logErrorOnce(kLog, "texture-budget:" + std::string(path), message);
+    return Error{"texture " + message};
+  }
+  return Decoded{std::move(image).value(), std::move(*share)};
+}
+
+RefPtr<Texture2D> TextureCache::cache(const std::string& path, Decoded decoded) {
+  RefPtr<Texture2D> texture = Texture2D::create(std::move(decoded.image));
+  if (!texture) return nullptr;  // its share goes back with `decoded`
   texture->setPath(path);
-  textures_.emplace(path, texture);
+  textures_.emplace(path, Entry{texture, std::move(decoded.share)});
   return texture;
+}
+
+RefPtr<Texture2D> TextureCache::addImage(const std::string& path) {
+  if (auto found = textures_.find(path); found != textures_.end()) return found->second.texture;
+  auto decoded = decode(path, loadImageFile(path));
+  if (!decoded) return nullptr;  // the fault has been reported
+  return cache(path, std::move(decoded).value());
 }
 
 void TextureCache::addImageAsync(const std::string& path, Completion done) {
@@ -37,7 +75,7 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
   if (auto found = textures_.find(path); found != textures_.end()) {
     // Even a cached texture is handed over on the main thread's next frame,
     // never from inside this call, so callers see one behaviour.
-    post([generation, texture = found->second, done = std::move(done)] {
+    post([generation, texture = found->second.texture, done = std::move(done)] {
       TextureCache* cache = getInstance();
       if (generation != cache->generation_) return;
       --cache->pendingCompletions_;
@@ -46,11 +84,15 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
     return;
   }
   auto deliver = [this, generation, path, done = std::move(done)](Result<Image> image) mutable {
+    // The budget is asked here, on the loader's side: pictures waiting for
+    // the main thread count, so a burst of requests cannot outrun it.
+    // (Shared: a task is a std::function, which copies, and a share moves only.)
+    auto decoded = std::make_shared<Result<Decoded>>(decode(path, std::move(image)));
     // Moved, not copied, into the task: the completion may hold game objects
     // (the loading layer holds itself), and the last reference to them must
     // not be dropped on this thread when the loader lets go of its job.
-    post([generation, path, image = std::move(image), done = std::move(done)]() mutable {
-      getInstance()->complete(generation, path, std::move(image), done);
+    post([generation, path, decoded = std::move(decoded), done = std::move(done)]() mutable {
+      getInstance()->complete(generation, path, std::move(*decoded), done);
     });
   };
   loader_->enqueue(path, std::move(deliver));
@@ -83,19 +125,15 @@ void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work
   loader_->enqueueTask(std::move(task));
 }
 
-void TextureCache::complete(std::uint64_t generation, const std::string& path, Result<Image> image,
-                            const Completion& done) {
+void TextureCache::complete(std::uint64_t generation, const std::string& path,
+                            Result<Decoded> decoded, const Completion& done) {
   if (generation != generation_) return;
   --pendingCompletions_;
   RefPtr<Texture2D> texture;
   if (auto found = textures_.find(path); found != textures_.end()) {
-    texture = found->second;
-  } else if (image) {
-    texture = Texture2D::create(std::move(image).value());
-    if (texture) {
-      texture->setPath(path);
-      textures_.emplace(path, texture);
-    }
+    texture = found->second.texture;  // the new picture and its share are dropped
+  } else if (decoded) {
+    texture = cache(path, std::move(decoded).value());
   }
   runCompletion(std::move(texture), done);
 }
@@ -124,12 +162,12 @@ void TextureCache::waitForAsyncLoads() {
 
 Texture2D* TextureCache::getTextureForKey(std::string_view path) const {
   auto found = textures_.find(path);
-  return found == textures_.end() ? nullptr : found->second.get();
+  return found == textures_.end() ? nullptr : found->second.texture.get();
 }
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second->referenceCount() == 1) {
+    if (it->second.texture->referenceCount() == 1) {
       it = textures_.erase(it);
     } else {
       ++it;
@@ -143,7 +181,7 @@ void TextureCache::removeAllTextures() {
 
 void TextureCache::removeTexture(Texture2D* texture) {
   for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-    if (it->second.get() == texture) {
+    if (it->second.texture.get() == texture) {
       textures_.erase(it);
       return;
     }
@@ -160,6 +198,7 @@ void TextureCache::reset() {
   pendingCompletions_ = 0;
   textures_.clear();
   poster_.reset();
+  budget_.setLimitBytes(TextureBudget::kDefaultLimitBytes);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/base/ref.h"
 #include "engine/base/result.h"
 #include "engine/graphics/texture2d.h"
+#include "engine/graphics/texture_budget.h"
 
 namespace engine {
 
@@ -29,6 +30,13 @@ class ImageLoader;
 /// decoding happens on the main thread. Where there are no threads, loads
 /// can instead be decoded on the main thread one per frame
 /// (setLoadsOnePerFrame); completions come the same way.
+///
+/// The decoded pixels are held to a budget (TextureBudget, 256 MiB by
+/// default): a picture that would take the cached textures and those decoded
+/// for it past the budget is refused as a broken file is (null, one line on
+/// stderr naming it and the budget), so that a tree of many large pictures
+/// cannot take the machine's memory. A texture dropped from the cache gives
+/// its share back.
 ///
 /// A singleton. reset() (run between tests by the engine's reset hook)
 /// stops the loader thread, forgets every pending request (their
@@ -92,6 +100,11 @@ class TextureCache {
   /// Number of textures cached.
   std::size_t getTextureCount() const { return textures_.size(); }
 
+  /// The budget of decoded pixels; its limit may be changed at any time (a
+  /// lower limit refuses the next pictures, it drops nothing). A reset
+  /// restores the default limit.
+  TextureBudget& budget() { return budget_; }
+
   /// Hands each asynchronous completion to the main thread. Default (and
   /// with an empty poster): Director::postToMainThread. Replays hand them on
   /// in the frames a recording saw them run. Called from the loader thread
@@ -108,13 +121,28 @@ class TextureCache {
   TextureCache();
   ~TextureCache();
 
+  // A decoded picture with its share of the budget.
+  struct Decoded {
+    Image image;
+    TextureBudget::Share share;
+  };
+  // The picture of `path`, decoded and within the budget; any thread.
+  Result<Decoded> decode(std::string_view path, Result<Image> image);
+  // Caches the texture of a decoded picture; null when it cannot be made.
+  RefPtr<Texture2D> cache(const std::string& path, Decoded decoded);
+
   // Runs on the main thread: the request's texture (cached, or made from the
   // decoded image) goes to its completion.
-  void complete(std::uint64_t generation, const std::string& path, Result<Image> image,
+  void complete(std::uint64_t generation, const std::string& path, Result<Decoded> decoded,
                 const Completion& done);
   static void runCompletion(RefPtr<Texture2D> texture, const Completion& done);
 
-  std::map<std::string, RefPtr<Texture2D>, std::less<>> textures_;
+  struct Entry {
+    RefPtr<Texture2D> texture;
+    TextureBudget::Share share;
+  };
+  TextureBudget budget_;
+  std::map<std::string, Entry, std::less<>> textures_;
   // The loader thread, or the one-per-frame loader (setLoadsOnePerFrame).
   std::unique_ptr<ImageLoader> loader_;
   bool onePerFrame_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/graphics/texture_cache.h"
 #include "engine/platform/file_utils.h"
 #include "engine/resources/asset_path.h"
@@ -25,7 +26,7 @@ TMXTilesetInfo loadTileset(const TmxTileset& set, const std::string& folder) {
   info.margin = set.margin;
   auto image = resolveAssetName(folder, set.imageSource);
   if (!image) {
-    logError(kLog, "tileset \"" + set.name + "\": " + image.error());
+    logError(kLog, "tileset " + quotedName(set.name) + ": " + image.error());
     return info;
   }
   info.texture = TextureCache::getInstance()->addImage(*image);

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/platform/file_io.h"
 
 namespace {
@@ -26,15 +29,37 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Quotes a name for a message, cut short so that a hostile name cannot make
-// the line unbounded.
-std::string quoted(std::string_view name) {
-  constexpr std::size_t kShownBytes = 200;
-  std::string out = "\"";
-  out.append(name.substr(0, kShownBytes));
-  if (name.size() > kShownBytes) out.append("...");
-  out.push_back('"');
-  return out;
+// Where `path` really is, every link on the way followed; "" when some part
+// of it cannot be resolved.
+std::string realPathOf(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(
+      ::realpath(path.empty() ? "." : path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+// Whether some part of `name` below `folder` (the file or a folder on its
+// way) is a link. Only then is the real place asked for: most trees hold
+// none, and where paths cannot be resolved (a browser's file system) a tree
+// without links is read as before.
+bool passesALink(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    path.append(name.substr(start, end - start));
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return true;
+    path.push_back('/');
+    start = end + 1;
+  }
+  return false;
+}
+
+// Whether `real` (a resolved path) lies inside the resolved folder `root`.
+bool liesInside(const std::string& real, const std::string& root) {
+  if (real.empty() || root.empty()) return false;
+  if (root == "/") return true;
+  return real.size() > root.size() && real.starts_with(root) && real[root.size()] == '/';
 }
 
 template <class T>
@@ -69,14 +94,14 @@ Status FileUtils::checkAssetName(std::string_view name) {
     return Error{"asset name of " + std::to_string(name.size()) + " bytes is too long"};
   }
   if (name.find('\0') != std::string_view::npos) {
-    return Error{"asset name " + quoted(name) + " contains a NUL byte"};
+    return Error{"asset name " + quotedName(name) + " contains a NUL byte"};
   }
-  if (name.front() == '/') return Error{"asset name " + quoted(name) + " is absolute"};
+  if (name.front() == '/') return Error{"asset name " + quotedName(name) + " is absolute"};
   std::size_t start = 0;
   while (start <= name.size()) {
     const auto end = std::min(name.find('/', start), name.size());
     if (name.substr(start, end - start) == "..") {
-      return Error{"asset name " + quoted(name) + " has a \"..\" component"};
+      return Error{"asset name " + quotedName(name) + " has a \"..\" component"};
     }
     start = end + 1;
   }
@@ -88,12 +113,22 @@ Result<std::string> FileUtils::locate(std::string_view name) const {
   for (const auto& folder : searchPaths_) {
     std::string candidate = folder;
     candidate.append(name);
-    if (isRegularFile(candidate)) return candidate;
+    if (!isRegularFile(candidate)) continue;
+    // A link in the tree (the file or a folder on its way) may lead
+    // anywhere: refused like a ".." name when it ends outside the tree.
+    if (passesALink(folder, name)) {
+      const std::string real = realPathOf(candidate);
+      if (!liesInside(real, realPathOf(folder))) {
+        return Error{"asset " + quotedName(name) + " leads out of the asset tree, to " +
+                     quotedName(real.empty() ? candidate : real)};
+      }
+    }
+    return candidate;
   }
   if (searchPaths_.empty())
-    return Error{"asset " + quoted(name) + " not found (no search path set)"};
-  std::string message = "asset " + quoted(name) + " not found in";
-  for (const auto& folder : searchPaths_) message += " " + quoted(folder);
+    return Error{"asset " + quotedName(name) + " not found (no search path set)"};
+  std::string message = "asset " + quotedName(name) + " not found in";
+  for (const auto& folder : searchPaths_) message += " " + quotedName(folder);
   return Error{message};
 }
 

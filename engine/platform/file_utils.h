@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/asset_name_limit.h"
 #include "engine/base/result.h"
 
 namespace engine {
@@ -14,7 +15,9 @@ namespace engine {
 /// which relative asset names ("ui/title.plist") are looked up, first match
 /// wins. Asset names come from code and from data files, so they are checked:
 /// empty, absolute, ".."-containing, NUL-containing or over-long names are
-/// refused. Reads are capped at kMaxFileBytes.
+/// refused, and so is a file that a link in the tree (the file itself or a
+/// folder on its way) takes out of its search path. Reads are capped at
+/// kMaxFileBytes. Messages quote the names (quotedName).
 ///
 /// Errors come back as values and are also written to stderr once per
 /// distinct message (logErrorOnce), so a caller that only passes an error on
@@ -26,8 +29,8 @@ class FileUtils {
  public:
   /// Largest file read, in bytes (256 MiB).
   static constexpr std::size_t kMaxFileBytes = std::size_t{256} * 1024 * 1024;
-  /// Longest asset name, in bytes.
-  static constexpr std::size_t kMaxNameBytes = 4096;
+  /// Longest asset name, in bytes: the one limit that resolveAssetName keeps too.
+  static constexpr std::size_t kMaxNameBytes = kMaxAssetNameBytes;
 
   /// A file access with no search path: nothing is found until one is added.
   FileUtils() = default;
@@ -53,7 +56,8 @@ class FileUtils {
   static Status checkAssetName(std::string_view name);
 
   /// The path of the regular file `name` in the first search path holding it,
-  /// or "" when no search path does or the name is refused.
+  /// or "" when no search path does, the name is refused, or the file found
+  /// leads out of its search path.
   std::string fullPathForFilename(std::string_view name) const;
   /// True when fullPathForFilename(name) finds a file.
   bool isFileExist(std::string_view name) const;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/printable_text.h"
+
 namespace engine {
 namespace {
 
@@ -90,7 +92,7 @@ Result<SettingsEntries> parseSettingsStore(std::string_view bytes) {
   if (headerEnd == std::string_view::npos) return Error{"truncated"};
   const auto version = bytes.substr(kHeaderPrefix.size(), headerEnd - kHeaderPrefix.size());
   if (version != kVersion) {
-    return Error{"unsupported version \"" + std::string(version.substr(0, 16)) + "\""};
+    return Error{"unsupported version " + quotedName(version.substr(0, 16))};
   }
 
   // The checksum line is the fixed-size tail; anything that does not end with

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/base/asset_name_limit.h"
+#include "engine/base/printable_text.h"
+
 namespace engine {
 
 std::string assetFolderOf(std::string_view assetName) {
@@ -11,7 +14,7 @@ std::string assetFolderOf(std::string_view assetName) {
 }
 
 Result<std::string> resolveAssetName(std::string_view folder, std::string_view relative) {
-  const std::string quoted = "\"" + std::string(relative) + "\"";
+  const std::string quoted = quotedName(relative);
   if (relative.empty()) return Error{"empty file name"};
   if (relative.front() == '/') return Error{"file name " + quoted + " is absolute"};
   if (relative.find('\0') != std::string_view::npos ||
@@ -41,6 +44,10 @@ Result<std::string> resolveAssetName(std::string_view folder, std::string_view r
   for (const std::string_view part : parts) {
     if (!name.empty()) name += '/';
     name.append(part);
+    // The file access would refuse it: say so here, before the name travels.
+    if (name.size() > kMaxAssetNameBytes)
+      return Error{"file name " + quoted + " is longer than " + std::to_string(kMaxAssetNameBytes) +
+                   " bytes"};
   }
   return name;
 }

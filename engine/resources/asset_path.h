@@ -15,9 +15,10 @@ std::string assetFolderOf(std::string_view assetName);
 /// `folder` (as assetFolderOf gives it), stands for: "." components dropped,
 /// each ".." taking back one folder ("map/" and "../tiles/ground.tsx" give
 /// "tiles/ground.tsx"). An absolute name, an empty one, one with a NUL or a
-/// backslash, or one whose ".." climbs out of the asset tree is refused, so
-/// that what a file names never reaches outside the tree. The error quotes
-/// the name.
+/// backslash, one whose ".." climbs out of the asset tree, or one that comes
+/// out longer than kMaxAssetNameBytes is refused, so that what a file names
+/// never reaches outside the tree and the file access takes every name given.
+/// The error quotes the name (quotedName).
 Result<std::string> resolveAssetName(std::string_view folder, std::string_view relative);
 
 }  // namespace engine

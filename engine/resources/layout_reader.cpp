@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 
 namespace {
 // The first word of this file's lines on stderr.
@@ -157,7 +158,7 @@ class MemberReader {
 class LayoutParser {
  public:
   Result<WidgetData> widget(const Value& value, const std::string& path, int depth) {
-    const std::string where = "widget " + path;
+    const std::string where = "widget " + printableText(path, kShownNameBytes);
     if (!value.IsObject()) return Error{where + ": is not an object"};
     if (depth > kMaxLayoutDepth) {
       return Error{where + ": nested deeper than " + std::to_string(kMaxLayoutDepth)};
@@ -181,7 +182,8 @@ class LayoutParser {
     } else if (members.find("kind") == nullptr) {
       return Error{where + ": has no \"kind\""};
     } else {
-      return Error{where + ": kind \"" + kind + "\" is not Panel, Button, ImageView or TextAtlas"};
+      return Error{where + ": kind " + quotedName(kind) +
+                   " is not Panel, Button, ImageView or TextAtlas"};
     }
 
     // Every member must belong to the kind, once: a misspelt member is a fault, not a default.
@@ -189,11 +191,11 @@ class LayoutParser {
     for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
       const std::string_view key = stringOf(it->name);
       if (!contains(kCommonMembers, key) && !contains(own, key)) {
-        return Error{where + ": unknown member \"" + std::string(key) + "\" for a " + kind};
+        return Error{where + ": unknown member " + quotedName(key) + " for a " + kind};
       }
       if (std::count_if(value.MemberBegin(), it,
                         [&](const auto& m) { return stringOf(m.name) == key; }) > 0) {
-        return Error{where + ": member \"" + std::string(key) + "\" appears twice"};
+        return Error{where + ": member " + quotedName(key) + " appears twice"};
       }
     }
 
@@ -291,10 +293,10 @@ Result<LayoutData> readDocument(const Value& document) {
   if (!document.IsObject()) return Error{"the file is not a JSON object"};
   for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
     const std::string_view key = stringOf(it->name);
-    if (!contains(kFileMembers, key)) return Error{"unknown member \"" + std::string(key) + "\""};
+    if (!contains(kFileMembers, key)) return Error{"unknown member " + quotedName(key)};
     if (std::count_if(document.MemberBegin(), it,
                       [&](const auto& m) { return stringOf(m.name) == key; }) > 0) {
-      return Error{"member \"" + std::string(key) + "\" appears twice"};
+      return Error{"member " + quotedName(key) + " appears twice"};
     }
   }
   MemberReader members(document, "file");
@@ -343,7 +345,7 @@ Result<LayoutData> readDocument(const Value& document) {
 
 Result<LayoutData> readLayout(std::string_view json, std::string_view name) {
   auto fail = [&](const std::string& fault) -> Error {
-    std::string message = std::string(name) + ": layout: " + fault;
+    std::string message = printableText(name, kShownNameBytes) + ": layout: " + fault;
     logError(kLog, message);
     return Error{std::move(message)};
   };

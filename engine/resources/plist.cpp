@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/resources/number_text.h"
 #include "engine/resources/xml_document.h"
 
@@ -56,7 +57,8 @@ class PlistParser {
           tag == "array" ? parseArray(element, depth, value) : parseDict(element, depth, value);
       if (!filled) return Error{filled.error()};
     } else {
-      return Error{"line " + std::to_string(line) + ": unknown element <" + std::string(tag) + ">"};
+      return Error{"line " + std::to_string(line) + ": unknown element <" +
+                   printableText(tag, kShownNameBytes) + ">"};
     }
     return value;
   }
@@ -76,8 +78,8 @@ class PlistParser {
     value.kind = PlistValue::Kind::kDict;
     for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
       if (std::strcmp(child->Name(), "key") != 0) {
-        return Error{"line " + std::to_string(child->GetLineNum()) + ": <" + child->Name() +
-                     "> where a <key> belongs"};
+        return Error{"line " + std::to_string(child->GetLineNum()) + ": <" +
+                     printableText(child->Name(), kShownNameBytes) + "> where a <key> belongs"};
       }
       auto* valueElement = child->NextSiblingElement();
       if (valueElement == nullptr) {
@@ -125,7 +127,7 @@ double PlistValue::number() const {
 
 Result<PlistValue> parsePlist(std::string_view xml, std::string_view name) {
   auto fail = [&](const std::string& fault) -> Error {
-    std::string message = std::string(name) + ": property list: " + fault;
+    std::string message = printableText(name, kShownNameBytes) + ": property list: " + fault;
     logError(kLog, message);
     return Error{std::move(message)};
   };

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/resources/image.h"
 #include "engine/resources/number_text.h"
 
@@ -217,7 +218,7 @@ std::optional<std::string> checkGeometry(const SpriteSheetData::Frame& frame,
 
 Result<SpriteSheetData> readSpriteSheet(std::string_view xml, std::string_view name) {
   auto fail = [&](const std::string& fault) -> Error {
-    std::string message = std::string(name) + ": sprite sheet: " + fault;
+    std::string message = printableText(name, kShownNameBytes) + ": sprite sheet: " + fault;
     logError(kLog, message);
     return Error{std::move(message)};
   };
@@ -258,20 +259,20 @@ Result<SpriteSheetData> readSpriteSheet(std::string_view xml, std::string_view n
   std::vector<std::pair<std::string, std::size_t>> aliases;
   for (const auto& [frameName, properties] : frames->entries) {
     if (properties.kind != Kind::kDict) {
-      return fail("frame \"" + frameName + "\" is not a dictionary");
+      return fail("frame " + quotedName(frameName) + " is not a dictionary");
     }
     if (sheet.frames.size() + aliases.size() >= kMaxSheetFrames) {
       return fail("more than " + std::to_string(kMaxSheetFrames) + " frames");
     }
     FrameReader reader(properties, sheet.format);
     auto frame = reader.read();
-    if (!frame) return fail("frame \"" + frameName + "\": " + frame.error());
+    if (!frame) return fail("frame " + quotedName(frameName) + ": " + frame.error());
     frame->name = frameName;
     if (auto fault = checkGeometry(*frame, sheet)) {
-      return fail("frame \"" + frameName + "\": " + *fault);
+      return fail("frame " + quotedName(frameName) + ": " + *fault);
     }
     auto names = reader.aliases();
-    if (!names) return fail("frame \"" + frameName + "\": " + names.error());
+    if (!names) return fail("frame " + quotedName(frameName) + ": " + names.error());
     for (std::string& alias : *names) aliases.emplace_back(std::move(alias), sheet.frames.size());
     sheet.frames.push_back(std::move(frame).value());
   }

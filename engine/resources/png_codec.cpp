@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 
 namespace {
 // The first word of this file's lines on stderr.
@@ -111,7 +112,7 @@ struct PngImageGuard {
 };
 
 Error fail(std::string_view name, const std::string& fault) {
-  std::string message = std::string(name) + ": " + fault;
+  std::string message = printableText(name, kShownNameBytes) + ": " + fault;
   logError(kLog, message);
   return Error{std::move(message)};
 }
@@ -128,7 +129,7 @@ Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view na
   // The simplified API keeps libpng's longjmp inside libpng and reports through
   // `message`; only the header is read here.
   if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
-    return fail(name, std::string("PNG header: ") + png.message);
+    return fail(name, "PNG header: " + printableText(png.message));
   }
   if (!imageSizeWithinLimits(png.width, png.height)) {
     return fail(name, "PNG size " + std::to_string(png.width) + " x " + std::to_string(png.height) +
@@ -140,7 +141,7 @@ Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view na
   image.height = static_cast<int>(png.height);
   image.pixels.resize(std::size_t{png.width} * png.height * 4);  // 8-bit RGBA, no row padding
   if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
-    return fail(name, std::string("PNG data: ") + png.message);
+    return fail(name, "PNG data: " + printableText(png.message));
   }
   return image;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/resources/zlib_stream.h"
 
 namespace {
@@ -50,7 +51,7 @@ void putU16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t value) {
 }
 
 Error fail(std::string_view name, const std::string& fault) {
-  std::string message = std::string(name) + ": " + fault;
+  std::string message = printableText(name, kShownNameBytes) + ": " + fault;
   logError(kLog, message);
   return Error{std::move(message)};
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/printable_text.h"
 #include "engine/resources/base64.h"
 #include "engine/resources/number_text.h"
 #include "engine/resources/xml_document.h"
@@ -36,9 +37,9 @@ Result<std::vector<std::uint32_t>> decodeCsv(std::string_view text, std::size_t 
     const auto comma = text.find(',');
     auto gid = parseGid(text.substr(0, comma));
     if (!gid)
-      return Error{"layer data: \"" +
-                   std::string(trimSpace(text.substr(0, std::min<std::size_t>(comma, 20)))) +
-                   "\" is not a tile id"};
+      return Error{
+          "layer data: " + quotedName(trimSpace(text.substr(0, std::min<std::size_t>(comma, 20)))) +
+          " is not a tile id"};
     if (gids.size() == count)
       return Error{"layer data holds more than " + std::to_string(count) + " tile ids"};
     gids.push_back(*gid);
@@ -68,8 +69,8 @@ Result<std::vector<std::uint32_t>> decodeBase64Ids(std::string_view text,
     if (!inflated) return Error{"layer data: " + inflated.error()};
     raw = std::move(inflated).value();
   } else {
-    return Error{"layer compression \"" + std::string(compression) +
-                 "\" is not supported (zlib, gzip or none)"};
+    return Error{"layer compression " + quotedName(compression) +
+                 " is not supported (zlib, gzip or none)"};
   }
   std::vector<std::uint32_t> gids(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -114,7 +115,7 @@ Result<std::vector<std::uint32_t>> decodeTmxLayerData(const tinyxml2::XMLElement
     return decodeTileElements(data, count);
   }
   if (encoding == "base64") return decodeBase64Ids(xmlText(data), compression, count);
-  return Error{"layer encoding \"" + std::string(encoding) + "\" is not supported (csv or base64)"};
+  return Error{"layer encoding " + quotedName(encoding) + " is not supported (csv or base64)"};
 }
 
 }  // namespace engine

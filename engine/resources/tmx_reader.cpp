@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/base/log.h"
+#include "engine/base/printable_text.h"
 #include "engine/resources/asset_path.h"
 #include "engine/resources/number_text.h"
 #include "engine/resources/tmx_layer_data.h"
@@ -35,7 +36,7 @@ class AttributeReader {
     }
     auto value = parseInteger(*text);
     if (!value || *value < low || *value > high) {
-      fault(std::string(attribute) + " \"" + std::string(*text) + "\" is not an integer in " +
+      fault(std::string(attribute) + " " + quotedName(*text) + " is not an integer in " +
             std::to_string(low) + ".." + std::to_string(high));
       return low;
     }
@@ -47,7 +48,7 @@ class AttributeReader {
     if (!text) return fallback;
     auto value = parseReal(*text);
     if (!value || *value < 0.0 || *value > 1.0) {
-      fault(std::string(attribute) + " \"" + std::string(*text) + "\" is not a number in 0..1");
+      fault(std::string(attribute) + " " + quotedName(*text) + " is not a number in 0..1");
       return fallback;
     }
     return static_cast<float>(*value);
@@ -85,8 +86,8 @@ Result<TmxTileset> readTilesetBody(const XMLElement& element, TmxTileset tileset
   if (!attributes.ok()) return Error{attributes.error()};
   const XMLElement* image = element.FirstChildElement("image");
   if (image == nullptr) {
-    return Error{"tileset \"" + tileset.name +
-                 "\" has no image (tiles of their own are not supported)"};
+    return Error{"tileset " + quotedName(tileset.name) +
+                 " has no image (tiles of their own are not supported)"};
   }
   AttributeReader imageAttributes(*image, "tileset image");
   const std::string source = imageAttributes.text("source");
@@ -95,7 +96,7 @@ Result<TmxTileset> readTilesetBody(const XMLElement& element, TmxTileset tileset
   tileset.imageHeight = imageAttributes.integer("height", 0, 65536, 0);
   if (!imageAttributes.ok()) return Error{imageAttributes.error()};
   // An absolute image would escape the asset tree whatever comes before it.
-  if (source.front() == '/') return Error{"tileset image \"" + source + "\" is absolute"};
+  if (source.front() == '/') return Error{"tileset image " + quotedName(source) + " is absolute"};
   tileset.imageSource = imageFolder + source;
   return tileset;
 }
@@ -109,7 +110,7 @@ class ExternalTilesets {
   Result<TmxTileset> read(const XMLElement& element, const std::string& source,
                           TmxTileset tileset) {
     const std::string what =
-        "tileset \"" + source + "\" (line " + std::to_string(element.GetLineNum()) + ")";
+        "tileset " + quotedName(source) + " (line " + std::to_string(element.GetLineNum()) + ")";
     if (!read_) return Error{what + ": external tilesets cannot be read here"};
     auto asset = resolveAssetName(mapFolder_, source);
     if (!asset) return Error{what + ": " + asset.error()};
@@ -121,16 +122,17 @@ class ExternalTilesets {
     }
     bytes_ += text->size();
     auto document = parseXmlDocument(*text, kMaxTmxBytes);
-    if (!document) return Error{*asset + ": " + document.error()};
+    const std::string shown = printableText(*asset, kShownNameBytes);
+    if (!document) return Error{shown + ": " + document.error()};
     const XMLElement* root = (*document)->RootElement();
     if (root == nullptr || std::strcmp(root->Name(), "tileset") != 0) {
-      return Error{*asset + ": the root element is not <tileset>"};
+      return Error{shown + ": the root element is not <tileset>"};
     }
     tileset.source = *asset;
     // The image is named relative to the ".tsx" file: seen from the map,
     // the tileset's folder as the map names it comes first.
     auto body = readTilesetBody(*root, std::move(tileset), assetFolderOf(source));
-    if (!body) return Error{*asset + ": " + body.error()};
+    if (!body) return Error{shown + ": " + body.error()};
     return body;
   }
 
@@ -167,9 +169,9 @@ Result<TmxLayer> readLayer(const XMLElement& element, const TmxMapData& map, std
   }
   tiles += count;
   const XMLElement* data = element.FirstChildElement("data");
-  if (data == nullptr) return Error{"layer \"" + layer.name + "\" has no data"};
+  if (data == nullptr) return Error{"layer " + quotedName(layer.name) + " has no data"};
   auto gids = decodeTmxLayerData(*data, count);
-  if (!gids) return Error{"layer \"" + layer.name + "\": " + gids.error()};
+  if (!gids) return Error{"layer " + quotedName(layer.name) + ": " + gids.error()};
   layer.gids = std::move(gids).value();
   return layer;
 }
@@ -181,7 +183,7 @@ Result<TmxMapData> readMap(const tinyxml2::XMLDocument& document, ExternalTilese
   }
   const std::string orientation(xmlAttribute(*root, "orientation").value_or(""));
   if (orientation != "orthogonal") {
-    return Error{"orientation \"" + orientation + "\" is not supported (only orthogonal)"};
+    return Error{"orientation " + quotedName(orientation) + " is not supported (only orthogonal)"};
   }
   AttributeReader attributes(*root, "map");
   if (attributes.integer("infinite", 0, 1, 0) == 1) {
@@ -223,7 +225,7 @@ Result<TmxMapData> readMap(const tinyxml2::XMLDocument& document, ExternalTilese
 Result<TmxMapData> readTmx(std::string_view xml, std::string_view name,
                            const TmxTilesetFileReader& readTileset) {
   auto fail = [&](const std::string& fault) -> Error {
-    std::string message = std::string(name) + ": tile map: " + fault;
+    std::string message = printableText(name, kShownNameBytes) + ": tile map: " + fault;
     logError(kLog, message);
     return Error{std::move(message)};
   };

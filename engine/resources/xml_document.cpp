@@ -1,5 +1,7 @@
 #include "engine/resources/xml_document.h"
 
+#include "engine/base/printable_text.h"
+
 namespace engine {
 
 Result<std::unique_ptr<tinyxml2::XMLDocument>> parseXmlDocument(std::string_view xml,
@@ -12,7 +14,8 @@ Result<std::unique_ptr<tinyxml2::XMLDocument>> parseXmlDocument(std::string_view
   auto document = std::make_unique<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
   // An empty text is not an error to tinyxml2 when given a length; it is to us.
   if (xml.empty() || document->Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-    std::string reason = xml.empty() ? "empty file" : document->ErrorStr();
+    // tinyxml2's text names what it met (an element's name): outside bytes.
+    std::string reason = xml.empty() ? "empty file" : printableText(document->ErrorStr());
     return Error{"malformed XML: " + reason};
   }
   return document;

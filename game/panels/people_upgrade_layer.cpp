@@ -1,5 +1,6 @@
 #include "game/panels/people_upgrade_layer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/ui_bar_layer.h"
+#include "game/progress/grade_arithmetic.h"
 #include "game/shell/asset_manifest.h"
 #include "game/shell/bg_music.h"
 
@@ -136,15 +138,15 @@ std::array<TextAtlas*, 4> PeopleUpgradeLayer::cardLabels(int kind) const {
 void PeopleUpgradeLayer::showHero(int kind) {
   const Hero* hero = previewHero(kind);
   if (!hero) return;
-  // The display factors belong to this panel: hero 2's damage × 1.5, hero
-  // 3's skill × 3 (products of whole values; 1.5 × even numbers is whole).
-  const double attackFactor = kind == 2 ? 1.5 : 1.0;
-  const double skillFactor = kind == 2 ? 1.5 : kind == 3 ? 3.0 : 1.0;
+  // The display factors belong to this panel: hero 2's damage × 3/2, hero
+  // 3's skill × 3 (products of whole values; 3/2 of an even number is whole).
+  const std::int32_t attackHalves = kind == 2 ? 3 : 2;
+  const std::int32_t skillHalves = kind == 2 ? 3 : kind == 3 ? 6 : 2;
   const int price = kind == 1 || hero->isUnlocked ? hero->upgradePrice : hero->unlockPrice;
   const std::array<TextAtlas*, 4> row = cardLabels(kind);
   setText(row[0], intText(hero->grade));
-  setText(row[1], intText(static_cast<int>(hero->attack * attackFactor)));
-  setText(row[2], intText(static_cast<int>(hero->skillAttack * skillFactor)));
+  setText(row[1], intText(panelFigure(hero->attack, attackHalves, 2)));
+  setText(row[2], intText(panelFigure(hero->skillAttack, skillHalves, 2)));
   setText(row[3], intText(price));
   showHeroState(kind);
 }
@@ -176,11 +178,18 @@ void PeopleUpgradeLayer::heroPress(engine::Ref* sender, int kind) {
   // Hero 1 is always unlocked. A locked hero is only ever unlocked, even
   // when the coins would cover the upgrade price.
   const bool unlocked = kind == 1 || hero->isUnlocked;
-  if (unlocked && player.coinsNumber >= std::int64_t{hero->upgradePrice}) {
+  // At the top of the range there is no next grade: the press only clicks.
+  if (unlocked && isTopGrade(recordGrade(player, kind))) {
+    playButtonClick();
+    return;
+  }
+  // A stored grade far below 1 gives a price below 0: a purchase never pays out.
+  const std::int64_t price = std::max<std::int64_t>(hero->upgradePrice, 0);
+  if (unlocked && player.coinsNumber >= price) {
     playPurchaseSound();
-    player.coinsNumber -= hero->upgradePrice;
-    hero->grade += 1;
-    recordGrade(player, kind) += 1;
+    player.coinsNumber -= price;
+    hero->grade = upgradedGrade(hero->grade);
+    recordGrade(player, kind) = upgradedGrade(recordGrade(player, kind));
     hero->setHero();
     Player::storeGrade(kind, recordGrade(player, kind));
     Player::storeCoinsNumber(player.coinsNumber);

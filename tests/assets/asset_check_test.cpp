@@ -97,6 +97,12 @@ TEST_P(DamagedTree, FailsAndSaysWhere) {
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find(d.file), std::string::npos) << report;
   EXPECT_NE(report.find(d.reported), std::string::npos) << report;
+  // Whatever the files hold, each line is short and has no byte a terminal acts on.
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 1000u) << line.substr(0, 200);
+    for (const char c : line) ASSERT_FALSE(c >= 0 && c < 0x20) << line;
+  }
   // The built tree itself is untouched.
   testing::internal::CaptureStdout();
   EXPECT_EQ(runAssetCheck(kBuiltTree), 0);
@@ -143,6 +149,24 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& p) { fs::remove(p); }},
         Damage{"broken_wav_header", "music/sound/up.wav", "RIFF",
                [](const fs::path& p) { replaceFile(p, "RIFX\x10\0\0\0WAVEjunkjunk"); }},
+        Damage{"link_out_of_the_tree", "map/field_tiles.png",
+               "a link that leads out of the asset tree, to \"/",
+               [](const fs::path& p) {
+                 fs::remove(p);
+                 fs::create_symlink(fs::canonical(kBuiltTree) / "map/field_tiles.png", p);
+               }},
+        Damage{"texture_named_out_of_the_tree", "npc/npc3.plist", "\"..\" component",
+               [](const fs::path& p) {
+                 replaceText(p, "<key>textureFileName</key><string>npc3.pvr.ccz",
+                             "<key>textureFileName</key><string>../../../npc/npc3.pvr.ccz");
+               }},
+        Damage{"tileset_name_with_control_bytes", "map/map01.tmx",
+               "tileset \"\\x1b]0;pwned\\x07nnnn",
+               [](const fs::path& p) {
+                 replaceText(p, "name=\"field\"",
+                             "name=\"\x1b]0;pwned\x07" + std::string(5000, 'n') + "\"");
+                 replaceText(p, "source=\"field_tiles.png\"", "source=\"../../field.png\"");
+               }},
         Damage{"tile_map_too_small", "map/map01.tmx", "2880",
                [](const fs::path& p) {
                  replaceText(p, "tilewidth=\"36\" tileheight", "tilewidth=\"32\" tileheight");

@@ -155,6 +155,55 @@ TEST_F(TextureCacheTest, ResetForgetsRequestsInFlight) {
   EXPECT_EQ(calls, 1) << "the loader starts again after a reset";
 }
 
+// Decoded pixels are held to the budget: a picture past it is refused by
+// name as a broken one is, a texture dropped gives its bytes back, and
+// pictures decoded for the main thread count while they wait.
+TEST_F(TextureCacheTest, PicturesPastTheBudgetAreRefusedByName) {
+  EXPECT_EQ(cache.budget().limitBytes(), std::size_t{256} << 20);
+  // 10 × 10 pixels: 400 bytes each; room for two and a half.
+  cache.budget().setLimitBytes(1000);
+  for (const char* name : {"one.png", "two.png", "three.png", "four.png"})
+    assets.writePng(name, solidImage(10, 10, {0, 0, 0, 255}));
+  RefPtr<Texture2D> one = cache.addImage("one.png");
+  ASSERT_TRUE(one);
+  ASSERT_TRUE(cache.addImage("two.png"));
+  EXPECT_EQ(cache.budget().heldBytes(), 800u);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(cache.addImage("three.png"));
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "texture: \"three.png\" (10 x 10, 400 bytes decoded) is refused: the textures "
+            "would take more than their budget of 1000 bytes (800 bytes held)\n");
+  EXPECT_EQ(cache.getTextureCount(), 2u);
+
+  // "two.png" is held by the cache alone: dropping it makes room.
+  cache.removeUnusedTextures();
+  EXPECT_EQ(cache.budget().heldBytes(), 400u) << "the texture held elsewhere keeps its share";
+  EXPECT_TRUE(cache.addImage("three.png"));
+
+  // Two asynchronous loads decoded before either completes: the second is
+  // refused on the loader's side, and its completion receives null.
+  cache.removeTextureForKey("three.png");
+  std::vector<Texture2D*> received;
+  ::testing::internal::CaptureStderr();
+  for (const char* name : {"two.png", "four.png"})
+    cache.addImageAsync(name, [&](Texture2D* texture) { received.push_back(texture); });
+  cache.waitForAsyncLoads();
+  EXPECT_EQ(cache.budget().heldBytes(), 800u) << "a decoded picture counts while it waits";
+  harness.runFrames(1);
+  said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0], cache.getTextureForKey("two.png"));
+  EXPECT_EQ(received[1], nullptr);
+  EXPECT_NE(said.find("texture: \"four.png\""), std::string::npos) << said;
+
+  // A reset empties the cache, which gives every share back, and restores the limit.
+  cache.reset();
+  EXPECT_EQ(cache.budget().limitBytes(), TextureBudget::kDefaultLimitBytes);
+  EXPECT_EQ(cache.budget().heldBytes(), 0u);
+}
+
 // Without threads the cache decodes one picture a frame on the main thread:
 // a frame never holds more than one decode, and every request still
 // completes once, in order, the frame after its decode.

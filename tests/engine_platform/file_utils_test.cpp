@@ -95,6 +95,65 @@ TEST_F(FileUtilsTest, ErrorsAreValuesNamingTheFaultAndAreLoggedOnce) {
   EXPECT_EQ(*files.getStringFromFile("./..data/x..y"), "dots");
 }
 
+TEST_F(FileUtilsTest, LinksThatLeadOutOfTheTreeAreRefusedNamingWhereTheyLead) {
+  writeFile(folder.file("outside/secret.png"), "outside");
+  writeFile(folder.file("outside/deep/art.png"), "outside too");
+  namespace fs = std::filesystem;
+  // A file link, a folder link on the way, and a relative link climbing out.
+  fs::create_symlink(folder.file("outside/secret.png"), folder.file("base/ui/secret.png"));
+  fs::create_symlink(folder.file("outside/deep"), folder.file("base/deep"));
+  fs::create_symlink("../../outside/secret.png", folder.file("base/ui/climb.png"));
+  // Links that stay inside the tree are followed as before.
+  fs::create_symlink("title.plist", folder.file("base/ui/alias.plist"));
+  fs::create_symlink(folder.file("base/ui"), folder.file("base/menu"));
+  files.setSearchPaths({folder.file("base")});
+  const struct {
+    const char* name;
+    std::string leadsTo;
+  } outside[] = {
+      {"ui/secret.png", folder.file("outside/secret.png")},
+      {"deep/art.png", folder.file("outside/deep/art.png")},
+      {"ui/climb.png", folder.file("outside/secret.png")},
+  };
+  for (const auto& c : outside) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    auto text = files.getStringFromFile(c.name);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(text);
+    const std::string real = fs::canonical(c.leadsTo).string();
+    EXPECT_EQ(text.error(), std::string("asset \"") + c.name +
+                                "\" leads out of the asset tree, to \"" + real + "\"");
+    EXPECT_EQ(logged, "files: " + text.error() + "\n");
+    EXPECT_EQ(files.fullPathForFilename(c.name), "");
+  }
+  EXPECT_EQ(*files.getStringFromFile("ui/alias.plist"), "from base");
+  EXPECT_EQ(*files.getStringFromFile("menu/title.plist"), "from base");
+  // A search path that is itself a link is the tree: what lies in it is read.
+  fs::create_symlink(folder.file("base"), folder.file("linked"));
+  files.setSearchPaths({folder.file("linked")});
+  EXPECT_EQ(*files.getStringFromFile("ui/title.plist"), "from base");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(files.getStringFromFile("ui/climb.png"));
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(FileUtilsTest, MessagesQuoteControlBytesAndCutLongNames) {
+  testing::internal::CaptureStderr();
+  auto bell = files.getStringFromFile("ui/\x1b[2J\x07.png");
+  auto huge = files.getStringFromFile(std::string(4000, 'n') + ".png");
+  const std::string logged = testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(bell);
+  EXPECT_TRUE(bell.error().starts_with("asset \"ui/\\x1b[2J\\x07.png\" not found in"))
+      << bell.error();
+  ASSERT_FALSE(huge);
+  EXPECT_NE(huge.error().find("bytes left out"), std::string::npos);
+  // Two search paths named, each quoted: the line stays short all the same.
+  EXPECT_LT(huge.error().size(), 600u) << huge.error().size();
+  EXPECT_EQ(logged.find('\x1b'), std::string::npos);
+  EXPECT_EQ(logged.find('\x07'), std::string::npos);
+}
+
 TEST_F(FileUtilsTest, NothingIsFoundWithoutSearchPaths) {
   FileUtils empty;
   auto text = empty.getStringFromFile("ui/title.plist");

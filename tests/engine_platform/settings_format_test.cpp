@@ -69,6 +69,8 @@ TEST(SettingsFormat, RefusesEveryMalformedFile) {
       {"garbage", "\x89PNG\r\n\x1a\n\0\0\0"s, "not a settings store"},
       {"header only, no newline", "settings-store 1", "truncated"},
       {"newer version", sealedStore("settings-store 2\n"), "unsupported version"},
+      {"version with a control byte", sealedStore("settings-store \x1b[2J\n"),
+       "unsupported version \"\\x1b[2J\""},
       {"cut in the checksum line", good.substr(0, good.size() - 3), "truncated"},
       {"cut in an entry", good.substr(0, good.find("b 1") + 2), "truncated"},
       {"no checksum line", "settings-store 1\ni 1 a\n", "truncated"},

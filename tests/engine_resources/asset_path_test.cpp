@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/base/asset_name_limit.h"
+
 namespace engine {
 namespace {
 
@@ -43,6 +47,29 @@ TEST(AssetPath, RefusesNamesThatLeaveTheTree) {
     ASSERT_FALSE(name) << c.relative << " gave " << *name;
     EXPECT_NE(name.error().find(c.fault), std::string::npos) << name.error();
   }
+}
+
+TEST(AssetPath, GivesNoNameTheFileAccessWouldRefuseForItsLength) {
+  // The folder and the name add up; the file access's limit (the same
+  // constant) holds for the sum.
+  const std::string folder = std::string(4000, 'f') + "/";
+  const std::string fits(kMaxAssetNameBytes - folder.size(), 'n');
+  const auto longest = resolveAssetName(folder, fits);
+  ASSERT_TRUE(longest) << longest.error();
+  EXPECT_EQ(longest->size(), kMaxAssetNameBytes);
+
+  const auto over = resolveAssetName(folder, fits + "n");
+  ASSERT_FALSE(over);
+  EXPECT_NE(over.error().find("is longer than 4096 bytes"), std::string::npos) << over.error();
+  EXPECT_LT(over.error().size(), 300u);
+  // Climbing back makes a long name short again.
+  EXPECT_EQ(*resolveAssetName(folder, "../" + fits), fits);
+}
+
+TEST(AssetPath, ErrorsQuoteControlBytes) {
+  const auto name = resolveAssetName("map/", "/\x1b]0;pwned\x07");
+  ASSERT_FALSE(name);
+  EXPECT_EQ(name.error(), "file name \"/\\x1b]0;pwned\\x07\" is absolute");
 }
 
 }  // namespace

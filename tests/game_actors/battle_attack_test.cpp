@@ -2,6 +2,7 @@
 // kills, and the skills of the three heroes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -427,6 +428,31 @@ TEST(HeroRanged, HeroTwosBulletCarriesTheHitAlongItsFlightAndIsGoneAfterHalfASec
   EXPECT_TRUE(b.hero().normalBulletVect.empty());
   b.run(0.1);
   EXPECT_FALSE(b.hero().isScheduled(&Hero::hero2_openNormalAttackDetection));
+}
+
+// Hero 2's reach: the bullet flies 300 points in 0.5 s and is tested 0.1,
+// 0.2, 0.3 and 0.4 s out (60 to 240 points; it is gone before a fifth), and
+// each test hits within 300 points of the bullet. An enemy 240 + 300 = 540
+// points ahead is hit, one 540.5 points ahead never is, in every facing.
+TEST(HeroRanged, HeroTwosReachEnds540PointsAheadOfTheHero) {
+  const float diagonal = std::sqrt(0.5f);
+  const struct {
+    DIR dir;
+    Vec2 ahead;
+  } facings[] = {{RIGHT, {1.0f, 0.0f}}, {UP, {0.0f, 1.0f}}, {DOWN_LEFT, {-diagonal, -diagonal}}};
+  for (const auto& f : facings) {
+    SCOPED_TRACE(static_cast<int>(f.dir));
+    CombatBattle b(2);
+    b.hero().dir = f.dir;
+    b.hero().moveVec = f.ahead;
+    const engine::RefPtr<GEnemy> within = b.placeEnemy(13, kHeroStart + f.ahead * 540.0f);
+    const engine::RefPtr<GEnemy> beyond = b.placeEnemy(13, kHeroStart + f.ahead * 540.5f);
+    b.world().heroNormalAttackCallback();
+    b.run(1.0);
+    EXPECT_TRUE(b.hero().normalBulletVect.empty());
+    EXPECT_EQ(within->blood, 2800 - 100);
+    EXPECT_EQ(beyond->blood, 2800);
+  }
 }
 
 TEST(HeroSkill, HeroTwosLightBulletsFallOneByOneAndHitWhereTheyLand) {

@@ -294,12 +294,13 @@ TEST(BattleScenario, AStoredMapOutsideOneToThreeIsAFieldWithoutEnemies) {
 // A tile map that does not read leaves the battle blank; the back key must
 // still ask the host to leave, or there is no way out of that screen.
 TEST(BattleScenario, TheBackKeyWorksInABattleWithoutAField) {
+  // A copy of the built tree (hard links: a link leading out of the tree is
+  // refused) with a broken map.
   TempFolder assets;
-  for (const auto& entry : std::filesystem::directory_iterator(GAME_ASSET_DIR)) {
-    if (entry.path().filename() != "map")
-      std::filesystem::create_directory_symlink(entry.path(),
-                                                assets.file(entry.path().filename().string()));
-  }
+  std::filesystem::copy(
+      GAME_ASSET_DIR, assets.path(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links);
+  std::filesystem::remove_all(assets.file("map"));
   writeFile(assets.file("map/map01.tmx"), "<map>not a tile map");
   RunnerOptions options;
   options.assetDir = assets.path().string();

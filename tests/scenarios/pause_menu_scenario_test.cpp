@@ -117,20 +117,12 @@ TEST(PauseMenuScenario, QuitSavesTheRecordAndAsksTheHostToLeave) {
 // paused behind nothing: a pause with no menu would never end.
 TEST(PauseMenuScenario, AMenuThatCannotBeBuiltLeavesThePlayRunning) {
   namespace fs = std::filesystem;
+  // A copy of the built tree (hard links: a link leading out of the tree is
+  // refused) without the menu.
   TempFolder assets;
-  for (const auto& entry : fs::directory_iterator(GAME_ASSET_DIR)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "ui") fs::create_directory_symlink(entry.path(), assets.file(name));
-  }
-  fs::create_directories(assets.file("ui"));
-  for (const auto& entry : fs::directory_iterator(fs::path(GAME_ASSET_DIR) / "ui")) {
-    const std::string name = entry.path().filename().string();
-    if (name == "caidan") continue;
-    if (entry.is_directory())
-      fs::create_directory_symlink(entry.path(), assets.file("ui/" + name));
-    else
-      fs::create_symlink(entry.path(), assets.file("ui/" + name));
-  }
+  fs::copy(GAME_ASSET_DIR, assets.path(),
+           fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  fs::remove_all(assets.file("ui/caidan"));
   runner::RunnerOptions options;
   options.assetDir = assets.path().string();
   Scenario game(options);

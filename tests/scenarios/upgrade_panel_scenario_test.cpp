@@ -160,4 +160,81 @@ TEST(UpgradePanelScenario, CloseGivesTheHeroInPlayItsGradeAndResumes) {
   EXPECT_FALSE(state["battle"].HasMember("panelLabels"));
 }
 
+// A stored grade at the top of its range: the panel shows every figure
+// within the range, and an upgrade there takes no coins and changes nothing
+// but the click, for each hero, whatever the coins.
+TEST(UpgradePanelScenario, AtTheTopGradeAnUpgradeOnlyClicks) {
+  constexpr std::int32_t kTop = 2147483647;
+  for (const std::int32_t coinCount : {kTop, 0}) {
+    SCOPED_TRACE("coins " + std::to_string(coinCount));
+    Scenario game(withStore({{"coinsNumber", coinCount},
+                             {"grade1", kTop},
+                             {"grade2", kTop},
+                             {"grade3", kTop},
+                             {"areHeroUnlock2", true},
+                             {"areHeroUnlock3", true}}));
+    openUpgradePanel(game);
+    rapidjson::Document state = game.state();
+    // Grade, damage, skill and price of each hero: all held at the top.
+    for (const char* label :
+         {"AtlasLabel_3_0", "AtlasLabel_6", "AtlasLabel_6_0", "AtlasLabel_10", "AtlasLabel_3",
+          "AtlasLabel_6_1", "AtlasLabel_6_2", "AtlasLabel_10_0", "AtlasLabel_3_1", "AtlasLabel_6_3",
+          "AtlasLabel_6_4", "AtlasLabel_10_1"}) {
+      EXPECT_EQ(panelLabel(state, label), "2147483647") << label;
+    }
+    for (const char* button : {"Button_8", "Button_9_0", "Button_10_0"}) {
+      SCOPED_TRACE(button);
+      const rapidjson::Document before = game.state();
+      game.run({std::string("tap 133/") + button});
+      state = game.state();
+      EXPECT_EQ(coins(state), coinCount);
+      EXPECT_EQ(state["store"], before["store"]);
+      EXPECT_EQ(state["battle"]["panelLabels"], before["battle"]["panelLabels"]);
+      EXPECT_EQ(panels(state), std::vector<int>{133});
+      EXPECT_EQ(effectsSince(before, state), std::vector<std::string>{"music/sound/button.wav"});
+    }
+  }
+}
+
+// One grade below the top, the upgrade is bought at the top price and the
+// next press only clicks; the panel's × 1.5 and × 3 figures are held within
+// the range long before the grade is.
+TEST(UpgradePanelScenario, TheLastUpgradeAndFiguresNearTheTop) {
+  constexpr std::int32_t kTop = 2147483647;
+  Scenario game(withStore({{"coinsNumber", kTop},
+                           {"grade1", kTop - 1},
+                           {"grade2", 15'000'000},
+                           {"grade3", 8'000'000},
+                           {"areHeroUnlock2", true},
+                           {"areHeroUnlock3", true}}));
+  openUpgradePanel(game);
+  rapidjson::Document state = game.state();
+  // Hero 2: damage (100 + 14,999,999 × 20) × 1.5 = 450,000,120; skill
+  // (1000 + 14,999,999 × 100) × 1.5 = 2,250,001,350, over the top.
+  // Hero 3: damage 300 + 7,999,999 × 60 = 480,000,240; skill
+  // (1000 + 7,999,999 × 100) × 3 = 2,400,002,700, over the top.
+  const struct {
+    const char* label;
+    const char* text;
+  } shown[] = {{"AtlasLabel_10", "2147483647"},
+               {"AtlasLabel_6_1", "450000120"},
+               {"AtlasLabel_6_2", "2147483647"},
+               {"AtlasLabel_6_3", "480000240"},
+               {"AtlasLabel_6_4", "2147483647"}};
+  for (const auto& s : shown) EXPECT_EQ(panelLabel(state, s.label), s.text) << s.label;
+
+  game.run({"tap 133/Button_8"});
+  state = game.state();
+  EXPECT_EQ(coins(state), 0);
+  EXPECT_EQ(state["store"]["grade1"].GetInt(), kTop);
+  EXPECT_EQ(panelLabel(state, "AtlasLabel_3_0"), "2147483647");
+
+  const rapidjson::Document before = game.state();
+  game.run({"tap 133/Button_8"});
+  state = game.state();
+  EXPECT_EQ(state["store"], before["store"]);
+  EXPECT_EQ(panels(state), std::vector<int>{133}) << "no coin shortage: nothing is for sale";
+  EXPECT_EQ(effectsSince(before, state), std::vector<std::string>{"music/sound/button.wav"});
+}
+
 }  // namespace
