@@ -17,6 +17,9 @@ ActionManager* steppingManager = nullptr;
 // paused game loop) once they are this many and half of the list.
 constexpr std::size_t kRetiredBeforeSweep = 64;
 
+// How many entries ahead a pass asks for the next actions and targets.
+constexpr std::size_t kPrefetchAhead = 4;
+
 }  // namespace
 
 ActionManager::ActionManager() = default;
@@ -226,6 +229,13 @@ void ActionManager::update(float dt) {
   // step comes with the catch-up after this pass.
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    // The actions and targets lie wherever they were made: asked for a few
+    // entries ahead, they are in the cache by the time their step comes.
+    if (i + kPrefetchAhead < count) {
+      const Entry& ahead = entries_[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.action.get());
+      if (ahead.target) __builtin_prefetch(ahead.target);
+    }
     Entry& entry = entries_[i];
     if (entry.retired || entry.addedFrame >= frame_) continue;
     if (!entry.target->isRunning() || entry.target->getEnteredFrame() >= frame_) continue;
