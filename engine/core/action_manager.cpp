@@ -13,8 +13,9 @@ namespace {
 // The manager whose step is under way (steps run on the main thread only).
 ActionManager* steppingManager = nullptr;
 
-// Stopped entries are swept out at the end of a pass; between passes (a
-// paused game loop) once they are this many and half of the list.
+// Stopped entries are swept out once they are this many and half of the
+// list: a sweep moves the entries and touches every action to renumber it,
+// so each pass doing one would cost a crowd's whole list each frame.
 constexpr std::size_t kRetiredBeforeSweep = 64;
 
 // How many entries ahead a pass asks for the next actions and targets.
@@ -28,10 +29,7 @@ ActionManager::~ActionManager() = default;
 Action* ActionManager::addAction(RefPtr<Action> action, Node* target) {
   assert(action && target && "addAction: null action or target");
   if (!action || !target) return nullptr;
-  if (!updating_ && removing_ == 0 && retired_ >= kRetiredBeforeSweep &&
-      retired_ * 2 >= entries_.size()) {
-    compact();
-  }
+  sweepIfDue();
   if (action->managed_ || action->isStarted()) action = action->clone();
   action->managed_ = true;
   action->startWithTarget(target);
@@ -90,6 +88,10 @@ void ActionManager::retireAll(const std::vector<Action*>& actions, bool callStop
   }
   stopPending(actions);
   --removing_;
+}
+
+void ActionManager::sweepIfDue() {
+  if (retired_ >= kRetiredBeforeSweep && retired_ * 2 >= entries_.size()) compact();
 }
 
 void ActionManager::compact() {
@@ -248,7 +250,7 @@ void ActionManager::update(float dt) {
     stepEntry(i, dt);
   }
   updating_ = false;
-  compact();
+  sweepIfDue();
 }
 
 void ActionManager::catchUp() {
@@ -269,7 +271,7 @@ void ActionManager::catchUp() {
     stepEntry(i, 0.0f);
   }
   updating_ = false;
-  compact();
+  sweepIfDue();
 }
 
 }  // namespace engine
