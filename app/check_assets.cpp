@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/layout_fit.h"
 #include "engine/resources/archive_key.h"
 #include "engine/resources/asset_path.h"
 #include "engine/resources/layout_reader.h"
@@ -21,6 +23,7 @@
 #include "engine/resources/png_codec.h"
 #include "engine/resources/texture_archive.h"
 #include "engine/resources/tmx_reader.h"
+#include "game/battle/battle_constants.h"
 #include "game/shell/asset_manifest.h"
 
 namespace {
@@ -392,7 +395,38 @@ class AssetCheck {
       std::vector<Placed> placed;
       walk(name, root, 0, 0, frames, placed);
       if (req.file == manifest::kHudLayout) checkHudLeavesControlsFree(name, placed);
+      checkLayoutFit(name, *layout, frames, req.modalRoot);
     }
+  }
+
+  // Every widget inside its panel's frame (app/layout_fit.h), and every panel
+  // with its one way out for the Escape key.
+  void checkLayoutFit(const std::string& name, const engine::LayoutData& layout,
+                      const FrameSet& frames, bool panel) {
+    std::vector<const engine::WidgetData*> ways;
+    const std::function<void(const engine::WidgetData&)> collect =
+        [&](const engine::WidgetData& w) {
+          if (w.tag == manifest::kBackOutButtonTag) ways.push_back(&w);
+          for (const auto& child : w.children) collect(child);
+        };
+    collect(layout.root);
+    if (panel && (ways.size() != 1 || ways[0]->kind != engine::WidgetKind::kButton)) {
+      fault(name + ": needs exactly one Button tagged " +
+            std::to_string(manifest::kBackOutButtonTag) + " (its close, cancel or resume), has " +
+            std::to_string(ways.size()) + (ways.size() == 1 ? " that is not a Button" : ""));
+    } else if (!panel && !ways.empty()) {
+      fault(name + ": is no panel, yet tags a widget " +
+            std::to_string(manifest::kBackOutButtonTag) + " (a panel's way out)");
+    }
+    const PictureSizeOf sizeOf = [&frames](
+                                     const engine::WidgetData& w,
+                                     const std::string& picture) -> std::optional<PictureSize> {
+      if (w.imageSource != engine::ImageSource::kFrame) return std::nullopt;
+      auto it = frames.find(picture);
+      if (it == frames.end()) return std::nullopt;
+      return PictureSize{it->second.sourceWidth, it->second.sourceHeight};
+    };
+    for (const std::string& misfit : layoutFitFaults(name, layout, sizeOf)) fault(misfit);
   }
 
   // The joystick and the attack button sit under the HUD: no HUD button may cover them.
@@ -408,10 +442,11 @@ class AssetCheck {
       if (p.widget->kind != engine::WidgetKind::kButton) continue;
       const bool overAttack = p.left < ax + aw / 2 && p.left + p.width > ax - aw / 2 &&
                               p.bottom < ay + ah / 2 && p.bottom + p.height > ay - ah / 2;
-      // Nearest point of the button to the joystick's centre (150, 150), radius 110.
-      const float nx = std::clamp(150.0f, p.left, p.left + p.width);
-      const float ny = std::clamp(150.0f, p.bottom, p.bottom + p.height);
-      const bool overStick = (nx - 150) * (nx - 150) + (ny - 150) * (ny - 150) < 110.0f * 110.0f;
+      // Nearest point of the button to the joystick's centre.
+      const float nx = std::clamp(kRockerCentre.x, p.left, p.left + p.width);
+      const float ny = std::clamp(kRockerCentre.y, p.bottom, p.bottom + p.height);
+      const float dx = nx - kRockerCentre.x, dy = ny - kRockerCentre.y;
+      const bool overStick = dx * dx + dy * dy < kRockerRadiusPoints * kRockerRadiusPoints;
       if (overAttack || overStick) {
         fault(name + ": button \"" + p.widget->name + "\" covers the " +
               (overStick ? "joystick" : "attack button"));

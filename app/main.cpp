@@ -1,3 +1,5 @@
+#include <SDL_keycode.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -7,9 +9,9 @@
 
 #include "app/check_assets.h"
 #include "app/headless/headless_runner.h"
+#include "app/headless/state_json.h"
 #include "app/play_aid.h"
 #include "app/replay/run_replays.h"
-#include "app/headless/state_json.h"
 #include "app/sdl/desktop_game.h"
 #include "app/sdl/desktop_options.h"
 #include "game/shell/game_app.h"
@@ -62,6 +64,9 @@ void printUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each line reaches a file or a pipe as it is said, as it does a terminal,
+  // so that nothing said is lost however the program ends.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--headless")
     return runner::runHeadless({args.begin() + 1, args.end()}, defaultAssetDir(argv[0]));
@@ -81,7 +86,9 @@ int main(int argc, char** argv) {
   options.keptRunReplays = replay::kKeptRunReplays;
   // Made after the options are read, so that --seed reaches the player too.
   options.makeAid = [&options]() -> std::unique_ptr<desktop::DesktopAid> {
-    return std::make_unique<GamePlayAid>(static_cast<std::uint64_t>(options.seed.value_or(1)));
+    auto aid = std::make_unique<GamePlayAid>(static_cast<std::uint64_t>(options.seed.value_or(1)));
+    if (options.autoplay) (void)aid->keyDown(SDLK_F2);  // the player's own switch
+    return aid;
   };
   // The state at exit (--dump), as the headless runner writes it.
   runner::GameStateWatcher watcher;

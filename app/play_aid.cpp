@@ -6,9 +6,9 @@
 
 namespace {
 
-// The "AUTO" mark: on the left, under the hero's portrait and above the
-// joystick, where neither the HUD nor the hero (kept at the middle) is.
-constexpr engine::Vec2 kMarkOrigin{24.0f, 392.0f};
+// The "AUTO" mark: in the HUD's top band, between the add-coins and the
+// music buttons, over no control and above where the hero and its bars walk.
+constexpr engine::Vec2 kMarkOrigin{612.0f, 504.0f};
 constexpr float kMarkHeight = 22.0f;
 constexpr engine::Color4B kMarkColour{255, 230, 40, 255};
 constexpr float kMarkWidth = 3.0f;

@@ -10,7 +10,7 @@
 ///
 /// - F1 shows or hides the collision shapes over the frame (ShapeOverlay);
 /// - F2 switches the automatic player on or off; while it plays, "AUTO"
-///   shows on the left, under the hero's portrait.
+///   shows at the top, between the add-coins and the music buttons.
 ///
 /// Both start off. Switching the player off lifts its fingers.
 class GamePlayAid final : public desktop::DesktopAid {

@@ -13,28 +13,16 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/base/clock.h"
-#include "engine/core/director.h"
-#include "engine/core/render_view.h"
-#include "engine/core/scene.h"
-#include "engine/graphics/sprite_frame.h"
-#include "engine/graphics/sprite_frame_cache.h"
-#include "engine/graphics/texture2d.h"
-#include "engine/graphics/tmx_tiled_map.h"
+#include "bench/battle_stage.h"
 #include "engine/platform/file_utils.h"
-#include "engine/platform/random.h"
-#include "engine/platform/settings_store.h"
-#include "engine/resources/tmx_reader.h"
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/collision/collision_file_cache.h"
 #include "game/collision/polygon_collision.h"
@@ -44,18 +32,6 @@ namespace {
 constexpr int kEnemies = 90;
 const engine::Vec2 kHeroAt{1440.0f, 810.0f};
 
-void addFrames(const std::string& name, const std::string& action, int count) {
-  const auto texture = engine::Texture2D::create(engine::Image{1, 1, {255, 255, 255, 255}});
-  for (int variant = 1; variant <= 5; ++variant) {
-    for (int n = 1; n <= count; ++n) {
-      engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-          engine::SpriteFrame::create(texture, engine::Rect(0, 0, 1, 1), false, engine::Vec2(),
-                                      engine::Size(160.0f, 200.0f)),
-          name + "_" + action + std::to_string(variant) + "_" + std::to_string(n) + ".png");
-    }
-  }
-}
-
 // A battle scene with the built game's collision data and 90 enemies of
 // map 1's kinds standing in a half ring 280 points behind the hero, which
 // faces up: each is tested (within 300 points) and missed (behind the
@@ -63,71 +39,35 @@ void addFrames(const std::string& name, const std::string& action, int count) {
 class CloseField {
  public:
   CloseField() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    director->setClock(std::make_shared<engine::VirtualClock>());
-    auto view = engine::RenderView::create("bench", engine::Size(960.0f, 540.0f));
-    view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::ExactFit);
-    director->setRenderView(view);
     engine::FileUtils::getInstance().setSearchPaths({GAME_ASSET_DIR});
+    for (int kind : {1, 3, 4, 5})
+      bench_support::addActorFrames("npc" + std::to_string(kind), "pao", 8);
+    bench_support::addBarFrames({"xuetiao01.png", "xuetiao02.png"});
+    bench_support::addActorFrames("hero1", "zhan", kStandFrameCount);
 
-    folder_ = (std::filesystem::temp_directory_path() / "combat-bench-XXXXXX").string();
-    if (!mkdtemp(folder_.data())) folder_.clear();
-    engine::SettingsStore::setSharedPath(folder_ + "/settings.store");
-    engine::seedRandom(1);
-    for (int kind : {1, 3, 4, 5}) addFrames("npc" + std::to_string(kind), "pao", 8);
-    for (const char* bar : {"xuetiao01.png", "xuetiao02.png"}) {
-      engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-          engine::SpriteFrame::create(
-              engine::Texture2D::create(engine::Image{1, 1, {255, 255, 255, 255}}),
-              engine::Rect(0, 0, 1, 1), false, engine::Vec2(), engine::Size(100.0f, 12.0f)),
-          bar);
-    }
-    addFrames("hero1", "zhan", kStandFrameCount);
-
-    auto scene = engine::Scene::create();
-    world_ = engine::makeRef<HelloWorld>();
-    world_->engine::Layer::init();
-    HelloWorld::single = world_.get();
-    engine::TmxMapData field;
-    field.width = 30;
-    field.height = 15;
-    field.tileWidth = 96;
-    field.tileHeight = 108;
-    world_->tileMap = engine::TMXTiledMap::createWithData(field, "");
-    world_->addChild(world_->tileMap, 0, 113);
-    world_->hero = Hero::create(1);
-    world_->hero->setPosition(kHeroAt);
-    world_->tileMap->addChild(world_->hero, -810, 110);
+    HelloWorld& world = stage_.buildField(kHeroAt);
     const int kinds[4] = {1, 3, 4, 5};
     for (int i = 0; i < kEnemies; ++i) {
       engine::RefPtr<GEnemy> enemy = GEnemy::create(kinds[i % 4]);
       const float angle = -3.1415926f * (static_cast<float>(i) + 0.5f) / kEnemies;
       enemy->setPosition(kHeroAt + engine::Vec2(std::cos(angle), std::sin(angle)) * 280.0f);
-      world_->tileMap->addChild(enemy);
-      world_->enemyVect.pushBack(enemy);
+      world.tileMap->addChild(enemy);
+      world.enemyVect.pushBack(enemy);
     }
-    world_->hitTestObserver = [this](const std::vector<engine::Vec2>&, bool hit) { hits_ += hit; };
-    scene->addChild(world_);
-    director->runWithScene(scene);
-    world_->unscheduleAllCallbacks();
+    world.hitTestObserver = [this](const std::vector<engine::Vec2>&, bool hit) { hits_ += hit; };
+    stage_.start();
   }
 
   ~CloseField() {
     setCollisionFileCaching(true);
-    engine::Director::getInstance()->reset();
     engine::FileUtils::getInstance().setSearchPaths({});
-    engine::SettingsStore::resetSharedInstance();
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
 
-  HelloWorld& world() { return *world_; }
+  HelloWorld& world() { return stage_.world(); }
   int hits() const { return hits_; }
 
  private:
-  std::string folder_;
-  engine::RefPtr<HelloWorld> world_;
+  bench_support::BattleStage stage_;
   int hits_ = 0;
 };
 

@@ -15,28 +15,27 @@
 #include "engine/graphics/tmx_tiled_map.h"
 #include "engine/platform/file_utils.h"
 #include "engine/resources/png_codec.h"
+#include "game/battle/battle_constants.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr int kTile = 32;
-constexpr int kColumns = 2880 / kTile;   // 90
-constexpr int kRows = 1620 / kTile + 1;  // 51, covering 1632 points
+constexpr int kColumns = static_cast<int>(kFieldWidth) / kTile;    // 90
+constexpr int kRows = static_cast<int>(kFieldHeight) / kTile + 1;  // 51, covering 1632 points
 
 // A 90 × 51 map of 32-point tiles from a 4 × 4 tileset, in a temporary asset folder.
 class Field {
  public:
   Field() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gfx-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder_ = pattern;
     Image tiles{kTile * 4, kTile * 4, std::vector<std::uint8_t>(kTile * kTile * 16 * 4, 200)};
     auto png = encodePng(tiles);
-    std::ofstream(folder_ / "tiles.png", std::ios::binary)
+    std::ofstream(folder_.file("tiles.png"), std::ios::binary)
         .write(reinterpret_cast<const char*>(png->data()),
                static_cast<std::streamsize>(png->size()));
-    FileUtils::getInstance().setSearchPaths({folder_.string()});
+    FileUtils::getInstance().setSearchPaths({folder_.path().string()});
 
     auto view = RenderView::create("bench", Size(960, 540));
     view->setDesignResolutionSize(960, 540, ResolutionPolicy::ExactFit);
@@ -61,14 +60,12 @@ class Field {
     map = nullptr;
     Director::getInstance()->reset();
     FileUtils::resetInstance();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   RefPtr<TMXTiledMap> map;
 
  private:
-  std::filesystem::path folder_;
+  TempFolder folder_;
 };
 
 void BM_DrawMapLayerInView(benchmark::State& state) {

@@ -44,6 +44,7 @@
 #include "engine/core/scene.h"
 #include "engine/graphics/texture_cache.h"
 #include "engine/platform/recording_audio_backend.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "tests/support/temp_folder.h"
@@ -53,7 +54,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesPerSecond = 60;
-constexpr int kRockerTag = 111;
 constexpr double kGamePi = 3.1415926;
 constexpr double kSlowFrameSeconds = 0.5e-3;
 
@@ -97,7 +97,8 @@ void report(std::string name, double value, std::string unit,
   figures.push_back({std::move(name), value, std::move(unit), target, false});
 }
 
-[[maybe_unused]] void reportAtLeast(std::string name, double value, std::string unit, double target) {
+[[maybe_unused]] void reportAtLeast(std::string name, double value, std::string unit,
+                                    double target) {
   figures.push_back({std::move(name), value, std::move(unit), target, true});
 }
 
@@ -191,7 +192,8 @@ class TimedRun {
   template <class Add>
   void pressStart(const Add& add) {
     engine::Director* director = engine::Director::getInstance();
-    engine::Node* start = runner::findFrontMostByName(director->getRunningScene(), "Button_2");
+    engine::Node* start =
+        runner::findFrontMostByName(director->getRunningScene(), kStartButtonName);
     if (!start) {
       std::fprintf(stderr, "whole_battle_bench: the title has no start button\n");
       std::exit(1);
@@ -234,7 +236,6 @@ class TimedRun {
 
  private:
   void pressAttack(int frameInBattle) {
-    constexpr int kAttackTag = 112;
     // Each accepted attack costs 10 of the hero's 1000 blood, and at 0 a
     // press opens the refill panel, which pauses the battle: one press every
     // 7 s keeps ten minutes of it going.
@@ -243,7 +244,8 @@ class TimedRun {
     const int phase = frameInBattle % kFramesPerPress;
     if (phase != 2 && phase != 3) return;
     if (!attackButton_) {
-      engine::Node* button = runner::findFrontMostByTag(director->getRunningScene(), kAttackTag);
+      engine::Node* button =
+          runner::findFrontMostByTag(director->getRunningScene(), kAttackButtonTag);
       if (!button) return;
       attackButton_ = runner::worldCentreOf(*button);
     }

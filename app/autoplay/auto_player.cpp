@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "game/actors/angles.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "game/panels/ui_bar_layer.h"
@@ -16,10 +17,6 @@
 namespace autoplay {
 namespace {
 
-constexpr int kRockerTag = 111;
-constexpr int kAttackButtonTag = 112;
-constexpr const char* kSkillButtonName = "Button_13";
-constexpr const char* kStartButtonName = "Button_2";
 // Moves of the knob smaller than this are not worth an event.
 constexpr float kStickSlackPoints = 0.5f;
 

@@ -6,29 +6,29 @@
 #include "game/actors/angles.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/attack_rules.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
-#include "game/collision/polygon_collision.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/physical_shortage_layer.h"
 
 namespace autoplay {
 namespace {
 
-// The field the hero walks on, and how near its edge a wander turns inland.
-constexpr float kFieldWidth = 2880.0f;
-constexpr float kFieldHeight = 1620.0f;
-constexpr float kEdgeMarginPoints = 200.0f;
+// How near the field's edge a wander turns inland.
+constexpr float kEdgeMarginPoints = 300.0f;
+// An enemy nearer the edge than this is not chased: the hero would follow
+// it into the band where the camera puts it under the controls. It is
+// still struck where it already stands in reach.
+constexpr float kChaseInlandPoints = 250.0f;
+
+bool inland(engine::Vec2 p, float margin) {
+  return p.x >= margin && p.x <= kFieldWidth - margin && p.y >= margin &&
+         p.y <= kFieldHeight - margin;
+}
 // How long one wandering heading is held: 1.5 to 3.5 s.
 constexpr double kWanderMinSeconds = 1.5;
 constexpr double kWanderSpreadSeconds = 2.0;
-// The hit test's own limits: enemies farther than 300 points from the point
-// tested are passed over; a press within 499 ms of the last attack's end
-// continues the combo.
-constexpr float kHitTestRangePoints = 300.0f;
-constexpr std::int64_t kComboWindowMilliseconds = 499;
-// Hero 2's bullet flies 300 points in 0.5 s and is tested every 0.1 s.
-constexpr float kBulletFlightPoints = 300.0f;
-constexpr int kBulletStops = 6;
 
 constexpr std::int64_t kRefillPrice = PhysicalShortageLayer::kRefillPrice;
 
@@ -53,17 +53,38 @@ bool alive(const GEnemy& enemy) {
   return enemy.blood > 0 && enemy.getState() != DEAD;
 }
 
-// The nearest living enemy of `enemies` within `range` of `from`, or null.
-const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from, float range) {
+// The nearest living enemy of `enemies` within `range` of `from` (with
+// `inlandOnly`, of those at least kChaseInlandPoints from every edge), or null.
+const GEnemy* nearest(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from, float range,
+                      bool inlandOnly = false) {
   const GEnemy* best = nullptr;
   float bestDistance = range;
   for (const GEnemy* enemy : enemies) {
     if (!alive(*enemy)) continue;
+    if (inlandOnly && !inland(enemy->getPosition(), kChaseInlandPoints)) continue;
     const float distance = from.distance(enemy->getPosition());
     if (distance <= bestDistance) {
       best = enemy;
       bestDistance = distance;
     }
+  }
+  return best;
+}
+
+// The enemy to fight: of the living enemies in sight (with `inlandOnly`, at
+// least kChaseInlandPoints from every edge), the one with the least blood
+// left, the nearer of equals: hits spread over many strong enemies down
+// none of them.
+const GEnemy* target(const engine::RefVector<GEnemy>& enemies, engine::Vec2 from,
+                     bool inlandOnly = false) {
+  const GEnemy* best = nullptr;
+  for (const GEnemy* enemy : enemies) {
+    if (!alive(*enemy) || from.distance(enemy->getPosition()) > kSightPoints) continue;
+    if (inlandOnly && !inland(enemy->getPosition(), kChaseInlandPoints)) continue;
+    if (!best || enemy->blood < best->blood ||
+        (enemy->blood == best->blood &&
+         from.distance(enemy->getPosition()) < from.distance(best->getPosition())))
+      best = enemy;
   }
   return best;
 }
@@ -83,10 +104,7 @@ std::uint32_t Wander::next() {
 }
 
 float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
-  const bool nearEdge =
-      heroPosition.x < kEdgeMarginPoints || heroPosition.x > kFieldWidth - kEdgeMarginPoints ||
-      heroPosition.y < kEdgeMarginPoints || heroPosition.y > kFieldHeight - kEdgeMarginPoints;
-  if (nearEdge) {
+  if (!inland(heroPosition, kEdgeMarginPoints)) {
     // Back towards the middle of the field, and a fresh heading once inland.
     untilSeconds_ = -1.0;
     return angleDegrees(engine::Vec2(kFieldWidth / 2, kFieldHeight / 2) - heroPosition);
@@ -100,34 +118,11 @@ float Wander::degreesAt(double nowSeconds, engine::Vec2 heroPosition) {
 }
 
 int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd) {
-  if (hero.kind == 3) return hero.attackIndex;
-  if (msSinceLastAttackEnd >= 1 && msSinceLastAttackEnd <= kComboWindowMilliseconds)
-    return hero.attackIndex % 5 + 1;
-  return 1;
+  return ::nextComboStep(hero.kind, hero.attackIndex, msSinceLastAttackEnd);
 }
 
 bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep) {
-  const Hero& hero = *world.hero;
-  const engine::Vec2 from = hero.getPosition();
-  // Those the hit test passes over.
-  if (enemy.getState() == ATTACK || enemy.getState() == INJURED) return false;
-  if (from.distance(enemy.getPosition()) > kHitTestRangePoints + kBulletFlightPoints) return false;
-  PolygonPoints body = PolygonCollision::getEnemyPolygon(&enemy);
-  body.translate(enemy.getPosition());
-  const PolygonPoints reach =
-      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
-  // Heroes 1 and 3 test from where they stand; hero 2's bullet tests its
-  // reach every 0.1 s of its flight along moveVec.
-  const int stops = hero.kind == 2 ? kBulletStops : 1;
-  for (int stop = 0; stop < stops; ++stop) {
-    const engine::Vec2 point =
-        from + hero.moveVec * (kBulletFlightPoints * stop / (kBulletStops - 1));
-    if (hero.kind != 2 && point.distance(enemy.getPosition()) > kHitTestRangePoints) return false;
-    PolygonPoints placed = reach;
-    placed.translate(point);
-    if (PolygonCollision::polygonCollision(placed.quad(), body.quad())) return true;
-  }
-  return false;
+  return world.hero && normalAttackWouldReach(*world.hero, enemy, comboStep);
 }
 
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
@@ -159,14 +154,19 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
   // fight with, and it walks about (and picks up the kind-16 creature, which
   // needs no blood) instead.
   const bool canFight = player.currentBlood > 0 || player.coinsNumber >= kRefillPrice;
+  const auto strikes = [&](const GEnemy& enemy) {
+    return dirForAngle(angleDegrees(enemy.getPosition() - at)) == hero.dir &&
+           reaches(world, enemy, comboStep);
+  };
+  // The nearest enemy is struck where it stands if a press would hit it;
+  // else the player goes for its target (away from the edges).
+  if (canFight && foe && !strikes(*foe)) foe = target(world.enemyVect, at, true);
   if (!foe || !canFight) {
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;
   }
-  const float towards = angleDegrees(foe->getPosition() - at);
-  const bool facing = dirForAngle(towards) == hero.dir;
-  if (!facing || !reaches(world, *foe, comboStep)) {
-    intent.walkDegrees = towards;
+  if (!strikes(*foe)) {
+    intent.walkDegrees = angleDegrees(foe->getPosition() - at);
     return intent;
   }
   // In reach and facing it: stand and strike while the button takes a press.

@@ -75,28 +75,28 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// ("Button_6"); the coin-shortage panel (134) with its cancel ("Button_5");
 /// any other panel is left to whoever opened it. With full mana and an enemy within
 /// kSkillRangePoints it presses the skill; a living kind-16 creature in sight
-/// is walked onto (contact collects it); else the nearest living enemy in
-/// sight is walked towards, and once `reaches` says an attack would hit it
-/// and the hero faces it, the hero stops and presses attack while the button
-/// is accepted. Without blood that press opens the blood-shortage panel,
+/// is walked onto (contact collects it); else, if the nearest living enemy
+/// in sight is faced and `reaches` says an attack would hit it, the hero
+/// stops and presses attack while the button is accepted; otherwise it walks
+/// towards the enemy in sight with the least blood left (the nearer of
+/// equals) among those at least 250 points from every edge of the field,
+/// and strikes it so once in reach. Without blood that press opens the blood-shortage panel,
 /// answered as above; so with no blood and fewer than 100 coins (the panel
 /// could only be cancelled, and the game would pause for nothing) it
 /// presses nothing. With nothing in sight, or nothing to fight with, it
-/// wanders.
+/// wanders, turning inland 300 points from the field's edge.
 /// `nowSeconds` is the player's time (for the wander), `comboStep` the step
 /// a press now would use (nextComboStep).
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
                           double nowSeconds, int comboStep);
 
-/// The combo step a press would use, as the attack button reckons it, given
-/// the milliseconds since the previous normal attack ended (its lastTime):
-/// hero 3 keeps its step; heroes 1 and 2 go on to the next one (5 wraps to
-/// 1) within 1 to 499 ms, and start again at 1 otherwise.
+/// The combo step a press would use, given the milliseconds since the
+/// previous normal attack ended (its lastTime): the game's own rule
+/// (::nextComboStep) for the hero in battle.
 int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd);
 
-/// The reach the player assumes: the game's own hit test, with the attack
-/// polygon of `comboStep` from the collision data against the enemy's body;
-/// for hero 2 along its bullet's 300-point flight.
+/// The reach the player assumes: the game's own answer
+/// (normalAttackWouldReach) for the hero in battle; false without a hero.
 bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep);
 
 }  // namespace autoplay

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/headless/fresh_store_folder.h"
 #include "app/headless/held_completions.h"
 #include "app/headless/run_summary.h"
 #include "app/headless/scene_query.h"
@@ -32,6 +33,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/recording_audio_backend.h"
 #include "engine/platform/settings_store.h"
+#include "game/battle/battle_constants.h"
 #include "game/input/g_rocker.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
@@ -41,7 +43,6 @@
 namespace runner {
 namespace {
 
-constexpr int kRockerTag = 111;
 // How far the joystick command pushes the knob from the centre, in points.
 constexpr float kJoystickReach = 100.0f;
 // The angle constant the game's own angle arithmetic uses.
@@ -61,12 +62,6 @@ std::string atLine(int lineNumber, const std::string& text) {
 
 Outcome failure(int status, int lineNumber, const std::string& text) {
   return Outcome{status, atLine(lineNumber, text)};
-}
-
-std::string makeTemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "game-headless-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return "";
-  return pattern;
 }
 
 }  // namespace
@@ -115,13 +110,17 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
 
   engine::FileUtils::getInstance().setSearchPaths({options_.assetDir});
 
-  std::string storeFile = options_.storeFile;
-  if (storeFile.empty()) {
-    temporaryFolder_ = makeTemporaryFolder();
-    storeFile = temporaryFolder_.empty() ? std::string("headless-settings.store")
-                                         : temporaryFolder_ + "/settings.store";
+  if (!options_.storeFile.empty()) {
+    engine::SettingsStore::setSharedPath(options_.storeFile);
+  } else if (FreshStoreFolder fresh = makeFreshStoreFolder(); !fresh.folder.empty()) {
+    temporaryFolder_ = std::move(fresh.folder);
+    engine::SettingsStore::setSharedPath(temporaryFolder_ + "/settings.store");
+  } else {
+    // Never a file in the working folder: one left there would be the next
+    // run's "fresh" store.
+    std::cerr << "game --headless: " << fresh.problem << "\n";
+    engine::SettingsStore::setSharedInMemory();
   }
-  engine::SettingsStore::setSharedPath(storeFile);
   if (!options_.presets.empty()) {
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
     for (const StorePreset& preset : options_.presets) {

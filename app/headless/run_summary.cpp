@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/battle/battle_constants.h"
+#include "game/progress/stored_keys.h"
+
 namespace runner {
 namespace {
 
@@ -152,7 +155,8 @@ void describeHero(std::ostringstream& out, const Value& battle) {
   out << "Hero: hero " << integer(*hero, "kind") << ", grade " << integer(*hero, "grade") << ", "
       << stateName(integer(*hero, "state")) << ", facing " << facingName(integer(*hero, "dir"))
       << ", at (" << fixed(number(*hero, "x"), 0) << ", " << fixed(number(*hero, "y"), 0)
-      << ") on the 2880 × 1620 field; attack " << integer(*hero, "attack") << ", skill "
+      << ") on the " << static_cast<int>(kFieldWidth) << " × " << static_cast<int>(kFieldHeight)
+      << " field; attack " << integer(*hero, "attack") << ", skill "
       << integer(*hero, "skillAttack") << ".\n";
 }
 
@@ -231,10 +235,11 @@ void describeStats(std::ostringstream& out, const Value& battle) {
 // Outside a battle only the store tells what the player has.
 void describeSavedProgress(std::ostringstream& out, const Value& state) {
   const Value* store = member(state, "store");
-  if (!store || !member(*store, "coinsNumber")) return;
-  out << "Saved progress: " << integer(*store, "coinsNumber") << " coins, blood "
-      << integer(*store, "currentBlood") << ", mana " << integer(*store, "currentMana") << ", hero "
-      << integer(*store, "heroID", 1) << ".\n";
+  if (!store || !member(*store, storedKeys::kCoinsNumber)) return;
+  out << "Saved progress: " << integer(*store, storedKeys::kCoinsNumber) << " coins, blood "
+      << integer(*store, storedKeys::kCurrentBlood) << ", mana "
+      << integer(*store, storedKeys::kCurrentMana) << ", hero "
+      << integer(*store, storedKeys::kHeroId, 1) << ".\n";
 }
 
 // "once", "twice", "5 times".

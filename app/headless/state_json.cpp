@@ -17,6 +17,7 @@
 #include "engine/ui/text_atlas.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/ui_bar_layer.h"
@@ -139,7 +140,7 @@ void writeMusicLook(Writer& w, engine::Node* root, const char* buttonName) {
 void writeTitle(Writer& w, MainScene& title) {
   key(w, "title");
   w.StartObject();
-  writeMusicLook(w, &title, "Button_3");
+  writeMusicLook(w, &title, kTitleMusicButtonName);
   w.EndObject();
 }
 
@@ -228,6 +229,11 @@ void writeStats(Writer& w, const BattleStats& stats) {
   member(w, "bloodSpent", stats.bloodSpent);
   member(w, "strikesTaken", stats.strikesTaken);
   member(w, "npc16Collected", stats.npc16Collected);
+  member(w, "refillsBought", stats.refillsBought);
+  member(w, "attacksAccepted", stats.attacksAccepted);
+  member(w, "attacksLanded", stats.attacksLanded);
+  member(w, "ticks", stats.ticks);
+  member(w, "ticksNearEdge", stats.ticksNearEdge);
   w.EndObject();
 }
 
@@ -277,7 +283,7 @@ void writeBattle(Writer& w, const HelloWorld& battle) {
   if (battle.heroManaBar) member(w, "heroManaBar", battle.heroManaBar->getPercentage());
   if (battle.uiBar && battle.uiBar->skillButton)
     member(w, "skillButtonBright", battle.uiBar->skillButton->isBright());
-  if (battle.uiBar) writeMusicLook(w, battle.uiBar.get(), "Button_10");
+  if (battle.uiBar) writeMusicLook(w, battle.uiBar.get(), kHudMusicButtonName);
   if (battle.hero) writeHero(w, *battle.hero);
   if (battle.tileMap) {
     key(w, "tileMap");

@@ -6,6 +6,11 @@
 
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"replay"};
+}  // namespace
+
 namespace replay {
 
 ReplayRecorder::ReplayRecorder(const Replay& header) : kept_(formatReplayHeader(header)) {
@@ -36,7 +41,7 @@ void ReplayRecorder::endFrame(double dt) {
   pending_.clear();
   if (bytes_ + text.size() > kMaxKeptBytes) {
     overflowed_ = true;
-    engine::logError("replay: the run is too long to keep recording it");
+    engine::logError(kLog, "the run is too long to keep recording it");
     if (file_) (void)stopFile();
     if (run_) endRun("");
     return;
@@ -45,7 +50,7 @@ void ReplayRecorder::endFrame(double dt) {
   ++frames_;
   if (file_) {
     if (auto written = writeToFile(text); !written) {
-      engine::logError(written.error());
+      engine::logError(kLog, written.error());
       std::fclose(file_);
       file_ = nullptr;
     }
@@ -61,7 +66,7 @@ void ReplayRecorder::handOn() {
   handedOnAt_ = lastReading_;
   if (!runFailureSaid_) {
     if (const std::string failed = run_->error(); !failed.empty()) {
-      engine::logError(failed);
+      engine::logError(kLog, failed);
       runFailureSaid_ = true;
     }
   }

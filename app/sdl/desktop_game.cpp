@@ -10,12 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "app/sdl/desktop_aid.h"
 #include "app/replay/replay.h"
 #include "app/replay/replay_clocks.h"
 #include "app/replay/replay_recorder.h"
 #include "app/replay/run_replays.h"
+#include "app/sdl/desktop_aid.h"
 #include "app/sdl/desktop_session.h"
+#include "app/sdl/desktop_signals.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/frame_capture.h"
 #include "app/sdl/listened_audio_backend.h"
@@ -33,6 +34,11 @@
 #include "host/bridge/host_bridge.h"
 #include "host/desktop/desktop_host_bridge.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"desktop"};
+}  // namespace
+
 namespace desktop {
 namespace {
 
@@ -44,7 +50,7 @@ void writeLastFrame(DesktopWindow& window, engine::Director& director, const std
   window.renderer()->render(*scene);
   auto frame = readFrame(window.renderer()->sdlRenderer());
   if (!frame) {
-    engine::logError("screenshot \"" + file + "\": " + frame.error());
+    engine::logError(kLog, "screenshot \"" + file + "\": " + frame.error());
     return;
   }
   (void)writeFramePng(std::move(frame).value(), file);
@@ -100,9 +106,12 @@ std::string noDisplayMessage(const std::string& driver) {
 
 int runDesktopGame(const DesktopOptions& options) {
   if (!options.makeApplication) {
-    engine::logError("desktop game: no application to run");
+    engine::logError(kLog, "no application to run");
     return 1;
   }
+  // From the start: a signal that comes while the game launches is heard
+  // by the first frame.
+  const EndSignals endSignals;
   engine::Director* director = engine::Director::getInstance();
   director->reset();
 
@@ -111,6 +120,8 @@ int runDesktopGame(const DesktopOptions& options) {
                                            ? engine::SettingsStore::defaultPath(kStoreAppName)
                                            : options.storeFile);
 
+  // SIGTERM and SIGINT are the game's to handle (EndSignals), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   auto window = DesktopWindow::open(DesktopWindow::Settings{"My Game", options.windowWidth,
                                                             options.windowHeight, /*hidden=*/true});
   if (!window) return 1;
@@ -150,13 +161,21 @@ int runDesktopGame(const DesktopOptions& options) {
       task();
     });
   });
+  // What holds the recorder, a local, lets go of it before it goes.
+  const auto letGoOfRecorder = [&clock] {
+    clock->setListener(nullptr);
+    engine::TextureCache::getInstance()->setCompletionPoster(nullptr);
+  };
   if (!options.recordFile.empty()) {
     if (engine::Status started = recorder.startFile(options.recordFile); !started) {
       std::fprintf(stderr, "game: %s\n", started.error().c_str());
       director->reset();
+      letGoOfRecorder();
+      (void)engine::SettingsStore::closeSharedInstance();
       return 1;
     }
     std::printf("recording a replay to %s\n", options.recordFile.c_str());
+    std::fflush(stdout);
   }
   // After --record's file: the run's is a new file, never another's.
   if (options.keptRunReplays > 0) {
@@ -191,11 +210,12 @@ int runDesktopGame(const DesktopOptions& options) {
     // The window shows the game's own view: its name and its frame.
     if (!application || !application->applicationDidFinishLaunching() ||
         !director->getRenderView()) {
-      engine::logError("desktop game: the game did not launch");
+      engine::logError(kLog, "the game did not launch");
       status = 1;
     } else {
       DesktopSession session(*window, *director, application.get());
       running = &session;
+      session.setEndRequests([&endSignals] { return endSignals.received(); });
       std::unique_ptr<DesktopAid> aid = options.makeAid ? options.makeAid() : nullptr;
       session.setAid(aid.get());
       session.setRecorder(&recorder);
@@ -227,11 +247,15 @@ int runDesktopGame(const DesktopOptions& options) {
     // (audio, store, host, the application) is still there.
     director->reset();
   }
-  (void)engine::SettingsStore::waitForSharedWrites();
+  // Every end is ordered here, none left to the statics' destructors after
+  // main: the store's last write lands and its writer thread ends while the
+  // program still runs; then the host (its purchase thread), the sound, and
+  // whatever held the recorder.
+  (void)engine::SettingsStore::closeSharedInstance();
   host::setHostBridge(nullptr);
   host.reset();
   engine::AudioEngine::getInstance().setBackend(nullptr);
-  clock->setListener(nullptr);
+  letGoOfRecorder();
   if (recorder.writingFile()) {
     const std::string file = recorder.fileName();
     if (engine::Status stopped = recorder.stopFile(); !stopped) {
@@ -241,6 +265,8 @@ int runDesktopGame(const DesktopOptions& options) {
       std::printf("replay saved to %s (%zu frames)\n", file.c_str(), recorder.frameCount());
     }
   }
+  // Whatever reads stdout (a file, a pipe) has every line before the exit.
+  std::fflush(stdout);
   window.reset();
   return status;
 }

@@ -28,13 +28,18 @@ const char* const kDesktopUsage =
     "  --seconds S        leave after S seconds of real time\n"
     "  --screenshot FILE  write the last frame there as a PNG\n"
     "  --record FILE      write a replay of the run there (F3 records one too)\n"
-    "  --dump FILE        write the state at exit there, as the headless runner does\n";
+    "  --dump FILE        write the state at exit there, as the headless runner does\n"
+    "  --autoplay         the automatic player plays from launch (F2 takes over)\n";
 
 engine::Status parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--mute") {
       options.sound = false;
+      continue;
+    }
+    if (option == "--autoplay") {
+      options.autoplay = true;
       continue;
     }
     if (option != "--assets" && option != "--store" && option != "--seed" && option != "--window" &&

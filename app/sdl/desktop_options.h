@@ -46,6 +46,9 @@ struct DesktopOptions {
   std::optional<double> maxSeconds;
   /// When set, the last frame is written there as a PNG when the game ends.
   std::string screenshotOnExit;
+  /// The automatic player plays from launch, as if F2 were pressed then
+  /// (makeAid reads it).
+  bool autoplay = false;
   /// Makes the aid the session carries beside the game (DesktopAid), once
   /// the game has launched; empty or null: none.
   std::function<std::unique_ptr<DesktopAid>()> makeAid;
@@ -100,6 +103,7 @@ inline constexpr const char* kStoreAppName = "pocket-brawl";
 ///     --screenshot FILE     write the last frame there as a PNG
 ///     --record FILE         write a replay of the run there
 ///     --dump FILE           write the state at exit there (as JSON)
+///     --autoplay            the automatic player plays from launch
 ///
 /// The error names the option and what is wrong with it.
 engine::Status parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options);

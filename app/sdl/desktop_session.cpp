@@ -6,8 +6,8 @@
 #include <cmath>
 #include <variant>
 
-#include "app/sdl/desktop_aid.h"
 #include "app/replay/replay_recorder.h"
+#include "app/sdl/desktop_aid.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -161,10 +161,30 @@ void DesktopSession::runFrame() {
   window_.presentIfDrawn();
 }
 
+void DesktopSession::checkEndRequests(double now) {
+  const int asked = endRequests_ ? endRequests_() : 0;
+  if (asked > endRequestsSeen_) {
+    if (endRequestsSeen_ == 0 && asked == 1) {
+      // As the window's close button: the back key, or the end at once
+      // when the window was closed before.
+      SDL_Event close{};
+      close.type = SDL_QUIT;
+      handleEvent(close);
+      endDeadline_ = now + kEndGraceSeconds;
+    } else {
+      requestQuit();
+    }
+    endRequestsSeen_ = asked;
+  }
+  if (endDeadline_ && now >= *endDeadline_) requestQuit();
+}
+
 void DesktopSession::run(std::optional<double> maxSeconds) {
   const double start = secondsNow();
   while (!quit_) {
     if (beforeFrame_ && !beforeFrame_(*this, framesRun_)) break;
+    checkEndRequests(secondsNow());
+    if (quit_) break;
     pumpEvents();
     if (quit_) break;
     runFrame();

@@ -86,6 +86,17 @@ class DesktopSession {
   /// Called after every frame the game ran.
   void setFrameObserver(std::function<void()> observer) { afterFrame_ = std::move(observer); }
 
+  /// Polled at each turn of run(): how many times the system has asked the
+  /// game to end so far (SIGTERM, SIGINT; see EndSignals). The first ask is
+  /// the window's close button, the back key: the game leaves as it would
+  /// (in battle the progress is saved first); where it does not within
+  /// kEndGraceSeconds (a scene that ignores back), run() ends then anyway.
+  /// A second ask ends run() at once.
+  void setEndRequests(std::function<int()> count) { endRequests_ = std::move(count); }
+  /// How long the game has to leave by itself once the system asked, in
+  /// seconds of real time.
+  static constexpr double kEndGraceSeconds = 2.0;
+
   /// Ends run() after the frame in progress. Safe to call from a callback
   /// of the game (the host's exit handler) while a frame runs.
   void requestQuit() { quit_ = true; }
@@ -100,6 +111,7 @@ class DesktopSession {
 
  private:
   void windowEvent(const SDL_WindowEvent& event);
+  void checkEndRequests(double now);
   void queue(const InputCommands& commands);
   void syncFrameSize();
 
@@ -117,6 +129,9 @@ class DesktopSession {
   bool controllersInitialised_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> gamepads_;
   int closeRequests_ = 0;
+  std::function<int()> endRequests_;
+  int endRequestsSeen_ = 0;
+  std::optional<double> endDeadline_;
   bool quit_ = false;
   bool background_ = false;
   DesktopAid* aid_ = nullptr;

@@ -7,7 +7,38 @@
 
 #include "engine/base/log.h"
 
+#if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"desktop"};
+}  // namespace
+
 namespace desktop {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+// Under the leak checker: the graphics drivers SDL loads for the window
+// (EGL, Mesa) are unloaded again when the window goes, and what they leaked
+// is then reported at exit against an unknown module, past any suppression.
+// Kept loaded until the exit instead, they are named, and suppressed.
+void keepLoadedLibrariesUntilExit() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          (void)dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepLoadedLibrariesUntilExit() {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   std::unique_ptr<DesktopWindow> self(new DesktopWindow);
@@ -25,7 +56,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   }
 #endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    engine::logError(std::string("cannot open a window: ") + SDL_GetError());
+    engine::logError(kLog, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
   self->videoInitialised_ = true;
@@ -37,7 +68,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
   self->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
   if (!self->window_) {
-    engine::logError(std::string("cannot open a window: ") + SDL_GetError());
+    engine::logError(kLog, std::string("cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
   self->sdlRenderer_ =
@@ -46,10 +77,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings) {
     self->sdlRenderer_ = SDL_CreateRenderer(self->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!self->sdlRenderer_) {
-    engine::logError(std::string("cannot draw into the window: ") + SDL_GetError());
+    engine::logError(kLog, std::string("cannot draw into the window: ") + SDL_GetError());
     return nullptr;
   }
   self->renderer_ = std::make_shared<SdlRenderer>(self->sdlRenderer_);
+  keepLoadedLibrariesUntilExit();
   return self;
 }
 

@@ -8,6 +8,11 @@
 #include "engine/platform/file_io.h"
 #include "engine/resources/png_codec.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"renderer"};
+}  // namespace
+
 namespace desktop {
 
 engine::Result<engine::Image> readFrame(SDL_Renderer* renderer) {
@@ -34,7 +39,7 @@ engine::Result<engine::Image> readFrame(SDL_Renderer* renderer) {
 engine::Status writeFramePng(engine::Image frame, const std::string& file) {
   const auto fail = [&](const std::string& why) -> engine::Status {
     engine::Error error{"screenshot \"" + file + "\": " + why};
-    engine::logError(error.message);
+    engine::logError(kLog, error.message);
     return error;
   };
   for (std::size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;

@@ -18,7 +18,7 @@ namespace desktop {
 /// | A | press the normal-attack button (the node tagged 112) |
 /// | X | press the skill button (widget "Button_13") |
 /// | Start | press the pause button (widget "Button_12") |
-/// | B | the Back key (engine code 6) |
+/// | B | backs out as Escape does (keyboard_layout.h) |
 ///
 /// Like the keys, the pad presses the game's own on-screen controls.
 
@@ -29,7 +29,7 @@ inline constexpr float kStickDeadZone = 0.25f;
 /// The on-screen button a pad button presses, or nullopt.
 std::optional<ButtonTarget> buttonForPadButton(SDL_GameControllerButton button);
 
-/// Whether a pad button is the engine's Back key.
+/// Whether a pad button backs out as Escape does.
 bool isBackPadButton(SDL_GameControllerButton button);
 
 /// The direction a d-pad button holds, or nullopt.

@@ -42,9 +42,12 @@ std::optional<ButtonTarget> buttonForKey(SDL_Keycode key) {
   }
 }
 
+bool isBackOutKey(SDL_Keycode key) {
+  return key == SDLK_ESCAPE;
+}
+
 std::optional<engine::KeyCode> engineKeyForKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return engine::KeyCode::Back;
     case SDLK_BACKSPACE:

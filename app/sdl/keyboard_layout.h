@@ -7,6 +7,7 @@
 
 #include "engine/base/vec2.h"
 #include "engine/core/key_code.h"
+#include "game/battle/battle_constants.h"
 
 namespace desktop {
 
@@ -19,8 +20,14 @@ namespace desktop {
 /// | J, Space | press the normal-attack button (the node tagged 112) |
 /// | K | press the skill button (widget "Button_13") |
 /// | P | press the pause button (widget "Button_12") |
-/// | Escape | the Back key (engine code 6) |
-/// | Backspace, Return | engine codes 7 and 10 |
+/// | Escape | backs out (below) |
+/// | Backspace, the system's Back (AC Back), Return | engine codes 7, 6 and 10 |
+///
+/// Escape backs out one step, as a desktop player expects: with a panel open
+/// it presses that panel's close, cancel or resume button (the front-most
+/// node tagged kBackOutButtonTag); in battle with none open it presses the
+/// pause button; elsewhere (the title) it is the Back key (engine code 6),
+/// which asks the host to leave.
 ///
 /// Everything but the engine keys reaches the game as touches on its own
 /// controls, so the keyboard adds no game logic of its own.
@@ -34,16 +41,23 @@ std::optional<StickDirection> stickDirectionForKey(SDL_Keycode key);
 /// An on-screen button of the game, found by tag or by name in the running
 /// scene at the moment its key goes down.
 struct ButtonTarget {
-  int tag = -1;      ///< a node tag, or -1 to look the name up instead
-  std::string name;  ///< a node (widget) name
+  int tag = -1;            ///< a node tag, or -1 to look the name up instead
+  std::string name;        ///< a node (widget) name
+  bool frontMost = false;  ///< the tagged node drawn last, not first (a panel over another)
   bool operator==(const ButtonTarget&) const = default;
 };
 
-/// The tag of the normal-attack button in the battle scene's menu.
-inline constexpr int kAttackButtonTag = 112;
-/// The names of the HUD's skill and pause buttons.
-inline constexpr const char* kSkillButtonName = "Button_13";
-inline constexpr const char* kPauseButtonName = "Button_12";
+/// The battle's normal-attack button and the HUD's skill and pause buttons.
+using ::kAttackButtonTag;
+using ::kPauseButtonName;
+using ::kSkillButtonName;
+
+/// The tag the layouts give each panel's way out: its close, cancel or
+/// resume button (the asset check holds every panel to one).
+inline constexpr int kBackOutButtonTag = 150;
+
+/// Whether `key` backs out (Escape).
+bool isBackOutKey(SDL_Keycode key);
 
 /// The button a key presses, or nullopt.
 std::optional<ButtonTarget> buttonForKey(SDL_Keycode key);
@@ -59,7 +73,7 @@ std::optional<engine::KeyCode> engineKeyForKey(SDL_Keycode key);
 class KeyboardStick {
  public:
   /// The joystick's centre in design points.
-  static constexpr engine::Vec2 kCentre{150.0f, 150.0f};
+  static constexpr engine::Vec2 kCentre = kRockerCentre;
   /// How far from the centre the held touch sits, in points (inside the
   /// joystick's radius, so the knob shows where it goes).
   static constexpr float kReach = 100.0f;

@@ -17,7 +17,29 @@ engine::Node* findVisible(engine::Node& node, const Matches& matches) {
   return nullptr;
 }
 
+// The last node under `node` that `matches`, in drawing order: the children
+// of negative z-order, the node, then the others (children are kept sorted).
+template <class Matches>
+engine::Node* findLastVisible(engine::Node& node, const Matches& matches) {
+  if (!node.isVisible()) return nullptr;
+  const auto& children = node.getChildren();
+  engine::Node* found = nullptr;
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+    if (engine::Node* inside = findLastVisible(*children[i], matches)) found = inside;
+  }
+  if (matches(node)) found = &node;
+  for (; i < children.size(); ++i) {
+    if (engine::Node* inside = findLastVisible(*children[i], matches)) found = inside;
+  }
+  return found;
+}
+
 }  // namespace
+
+engine::Node* findFrontMostVisibleNodeByTag(engine::Node& root, int tag) {
+  return findLastVisible(root, [tag](const engine::Node& node) { return node.getTag() == tag; });
+}
 
 engine::Node* findVisibleNodeByTag(engine::Node& root, int tag) {
   return findVisible(root, [tag](const engine::Node& node) { return node.getTag() == tag; });

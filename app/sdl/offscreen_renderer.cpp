@@ -8,6 +8,11 @@
 #include "app/sdl/frame_capture.h"
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"renderer"};
+}  // namespace
+
 namespace desktop {
 
 void OffscreenRenderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
@@ -20,9 +25,9 @@ void OffscreenRenderer::RendererDeleter::operator()(SDL_Renderer* renderer) cons
 
 std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int height) {
   if (!engine::imageSizeWithinLimits(width, height)) {
-    engine::logError("offscreen renderer: size " + std::to_string(width) + " x " +
-                     std::to_string(height) + " is outside 1 to " +
-                     std::to_string(engine::kMaxImageSidePixels) + " pixels");
+    engine::logError(kLog, "size " + std::to_string(width) + " x " + std::to_string(height) +
+                               " is outside 1 to " + std::to_string(engine::kMaxImageSidePixels) +
+                               " pixels");
     return nullptr;
   }
   std::unique_ptr<OffscreenRenderer> self(new OffscreenRenderer);
@@ -32,7 +37,7 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(int width, int heig
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (self->surface_) self->sdl_.reset(SDL_CreateSoftwareRenderer(self->surface_.get()));
   if (!self->sdl_) {
-    engine::logError(std::string("offscreen renderer: ") + SDL_GetError());
+    engine::logError(kLog, SDL_GetError());
     return nullptr;
   }
   // Screenshots are compared pixel by pixel: sample without blurring.
@@ -61,7 +66,7 @@ engine::Status OffscreenRenderer::screenshot(engine::Scene& scene, const std::st
 engine::Status OffscreenRenderer::saveLastFrame(const std::string& file) const {
   auto frame = readPixels();
   if (!frame) {
-    engine::logError("screenshot \"" + file + "\": " + frame.error());
+    engine::logError(kLog, "screenshot \"" + file + "\": " + frame.error());
     return engine::Error{"screenshot \"" + file + "\": " + frame.error()};
   }
   return writeFramePng(std::move(frame).value(), file);

@@ -127,6 +127,8 @@ void SdlInput::key(const SDL_KeyboardEvent& event, InputCommands& out) {
   if (stickDirectionForKey(sym)) {
     stick_.setKey(sym, down);
     updateStick(out);
+  } else if (isBackOutKey(sym)) {
+    backOut(sym, down, out);
   } else if (const auto button = buttonForKey(sym)) {
     if (down) {
       pressButton(sym, *button, out);
@@ -171,9 +173,28 @@ void SdlInput::padButton(const SDL_ControllerButtonEvent& event, InputCommands& 
     } else {
       releaseButton(padButtonKey(event.button), out);
     }
-  } else if (isBackPadButton(button) && down != padBackDown_) {
-    padBackDown_ = down;
-    out.push_back(KeyInput{engine::KeyCode::Back, down});
+  } else if (isBackPadButton(button)) {
+    backOut(padButtonKey(event.button), down, out);
+  }
+}
+
+void SdlInput::backOut(SDL_Keycode key, bool down, InputCommands& out) {
+  if (!down) {
+    releaseButton(key, out);
+    if (backKeysDown_.erase(key) > 0) out.push_back(KeyInput{engine::KeyCode::Back, false});
+    return;
+  }
+  if (taps_.count(key) > 0 || backKeysDown_.count(key) > 0) return;
+  // The front-most panel's way out, else the battle's pause button: each
+  // pressed as a finger would, so the game does what that button does.
+  engine::Node* root = sceneRoot_ ? sceneRoot_() : nullptr;
+  if (root && findFrontMostVisibleNodeByTag(*root, kBackOutButtonTag)) {
+    pressButton(key, ButtonTarget{kBackOutButtonTag, "", true}, out);
+  } else if (root && findVisibleNodeByName(*root, kPauseButtonName)) {
+    pressButton(key, ButtonTarget{-1, kPauseButtonName}, out);
+  } else {
+    backKeysDown_.insert(key);
+    out.push_back(KeyInput{engine::KeyCode::Back, true});
   }
 }
 
@@ -182,11 +203,10 @@ void SdlInput::padRemoved(InputCommands& out) {
   padY_ = 0;
   padDpad_.releaseAll();
   updateStick(out);
-  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
-    releaseButton(padButtonKey(static_cast<Uint8>(button)), out);
-  if (padBackDown_) {
-    padBackDown_ = false;
-    out.push_back(KeyInput{engine::KeyCode::Back, false});
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+    const SDL_Keycode key = padButtonKey(static_cast<Uint8>(button));
+    releaseButton(key, out);
+    if (backKeysDown_.erase(key) > 0) out.push_back(KeyInput{engine::KeyCode::Back, false});
   }
 }
 
@@ -222,8 +242,9 @@ void SdlInput::pressButton(SDL_Keycode key, const ButtonTarget& target, InputCom
   releaseButton(key, out);
   engine::Node* root = sceneRoot_ ? sceneRoot_() : nullptr;
   if (!root) return;
-  engine::Node* button = target.tag >= 0 ? findVisibleNodeByTag(*root, target.tag)
-                                         : findVisibleNodeByName(*root, target.name);
+  engine::Node* button = target.tag < 0     ? findVisibleNodeByName(*root, target.name)
+                         : target.frontMost ? findFrontMostVisibleNodeByTag(*root, target.tag)
+                                            : findVisibleNodeByTag(*root, target.tag);
   if (!button) return;
   const engine::Vec2 location = worldCentreOf(*button);
   const auto id = ids_.begin(TouchSource::KeyboardTap, key, kTapTouchId, 1);
@@ -260,7 +281,7 @@ InputCommands SdlInput::cancelAll() {
   padX_ = 0;
   padY_ = 0;
   padDpad_.releaseAll();
-  padBackDown_ = false;
+  backKeysDown_.clear();
   for (const auto& [key, tap] : taps_) {
     ids_.end(TouchSource::KeyboardTap, key);
     addTouch(out, Code::Cancelled, tap.id, tap.location);

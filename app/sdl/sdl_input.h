@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "app/sdl/input_command.h"
 #include "app/sdl/keyboard_layout.h"
@@ -28,10 +29,13 @@ namespace desktop {
 ///   hold touch 0 on the joystick; J, Space, K and P press buttons found in
 ///   the running scene with a touch of id kTapTouchId or above (ids the
 ///   joystick ignores, so walking and attacking combine), down while the key
-///   is down; Escape, Backspace and Return are engine keys.
+///   is down; Escape backs out (keyboard_layout.h): it presses the
+///   front-most panel's way out or the pause button the same way, and is
+///   the Back key where there is neither; the system's Back, Backspace and
+///   Return are engine keys.
 /// - A game controller plays as gamepad_layout.h describes: the left stick
 ///   (or the d-pad) holds the joystick's touch at the stick's angle, A, X and
-///   Start press buttons as J, K and P do, B is the Back key. The stick
+///   Start press buttons as J, K and P do, B backs out as Escape does. The stick
 ///   steers while it leans past its dead zone, else the d-pad, else the
 ///   direction keys. A pad that is unplugged lets go of everything it held.
 /// - The window's close button (SDL_QUIT, or a close request of the window)
@@ -79,6 +83,7 @@ class SdlInput {
   void padRemoved(InputCommands& out);
   std::optional<engine::Vec2> stickTarget() const;
   void updateStick(InputCommands& out);
+  void backOut(SDL_Keycode key, bool down, InputCommands& out);
   void pressButton(SDL_Keycode key, const ButtonTarget& target, InputCommands& out);
   void releaseButton(SDL_Keycode key, InputCommands& out);
 
@@ -89,7 +94,8 @@ class SdlInput {
   Sint16 padX_ = 0;
   Sint16 padY_ = 0;
   KeyboardStick padDpad_;
-  bool padBackDown_ = false;
+  // Escape and the pad's B while they hold the Back key down (no button to press).
+  std::set<SDL_Keycode> backKeysDown_;
   std::optional<engine::Vec2> stickAt_;  // where the stick's touch is, while it is down
   std::map<SDL_Keycode, KeyTap> taps_;
   // Last locations, for the cancels that cancelAll() makes up.

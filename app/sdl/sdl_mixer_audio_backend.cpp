@@ -10,6 +10,11 @@
 #include "engine/base/log.h"
 #include "engine/platform/file_utils.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"audio"};
+}  // namespace
+
 namespace desktop {
 namespace {
 
@@ -22,7 +27,8 @@ std::uint8_t volumeByte(float fraction) {
 }
 
 void logNoDevice(const char* reason) {
-  engine::logError(std::string("no audio device (") + reason + "): the game goes on without sound");
+  engine::logError(kLog,
+                   std::string("no audio device (") + reason + "): the game goes on without sound");
 }
 
 }  // namespace
@@ -85,12 +91,12 @@ void SdlMixerAudioBackend::playBackgroundMusic(const std::string& file, bool loo
     releaseMusic();
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
-      engine::logErrorOnce("music:" + file, "music \"" + file + "\": no such file");
+      engine::logErrorOnce(kLog, "music:" + file, "music \"" + file + "\": no such file");
       return;
     }
     music_.reset(Mix_LoadMUS(path.c_str()));
     if (!music_) {
-      engine::logErrorOnce("music:" + file,
+      engine::logErrorOnce(kLog, "music:" + file,
                            "music \"" + path + "\": cannot decode (" + Mix_GetError() + ")");
       return;
     }
@@ -98,7 +104,7 @@ void SdlMixerAudioBackend::playBackgroundMusic(const std::string& file, bool loo
   }
   // 0 plays once; -1 repeats without end.
   if (Mix_PlayMusic(music_.get(), loop ? -1 : 0) != 0) {
-    engine::logErrorOnce("music-play:" + file,
+    engine::logErrorOnce(kLog, "music-play:" + file,
                          "music \"" + file + "\": cannot play (" + Mix_GetError() + ")");
   }
 }
@@ -117,10 +123,11 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& file) {
   ChunkPtr chunk;
   const std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
   if (path.empty()) {
-    engine::logError("sound \"" + file + "\": no such file");
+    engine::logError(kLog, "sound \"" + file + "\": no such file");
   } else {
     chunk.reset(Mix_LoadWAV(path.c_str()));
-    if (!chunk) engine::logError("sound \"" + path + "\": cannot decode (" + Mix_GetError() + ")");
+    if (!chunk)
+      engine::logError(kLog, "sound \"" + path + "\": cannot decode (" + Mix_GetError() + ")");
   }
   // A failure is cached too, so that a sound played every frame is said once
   // and not looked up again.
@@ -132,7 +139,7 @@ engine::EffectId SdlMixerAudioBackend::playEffect(const std::string& file, bool 
   Mix_Chunk* chunk = chunkFor(file);
   if (!chunk) return 0;
   if (pitch != 1.0f) {
-    engine::logErrorOnce("sdl-mixer-pitch",
+    engine::logErrorOnce(kLog, "sdl-mixer-pitch",
                          "the SDL mixer does not change pitch: effects play at pitch 1");
   }
   const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

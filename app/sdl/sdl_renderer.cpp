@@ -12,6 +12,11 @@
 #include "engine/core/scene.h"
 #include "engine/graphics/texture2d.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"renderer"};
+}  // namespace
+
 namespace desktop {
 
 // The SDL textures one renderer made, shared with their handles so that a
@@ -101,7 +106,7 @@ SDL_Texture* SdlRenderer::textureFor(const engine::Texture2D& texture) {
                         canReadBack_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                         image.width, image.height);
   if (!made) {
-    engine::logErrorOnce("sdl-texture:" + texture.getPath(),
+    engine::logErrorOnce(kLog, "sdl-texture:" + texture.getPath(),
                          "texture \"" + texture.getPath() + "\" (" + std::to_string(image.width) +
                              " x " + std::to_string(image.height) +
                              "): cannot upload: " + SDL_GetError());

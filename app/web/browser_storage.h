@@ -19,8 +19,10 @@ void mountBrowserStorage();
 /// browser's database could not be read: the folder then starts empty, and
 /// the reason is on the console).
 bool browserStorageReady();
-/// Writes the folder back to IndexedDB, in the background. A save asked
-/// for while one runs follows it, so the last one always lands.
+/// Writes the folder back to IndexedDB, in the background, once the page is
+/// idle (within half a second; at once when the page is put away), not in
+/// the frame that asked. A save asked for while one runs follows it, so the
+/// last one always lands.
 void saveBrowserStorage();
 /// How many saves have completed (for the page's test).
 int browserStorageSaves();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -10,6 +12,12 @@ namespace web {
 /// the browser build come from here.
 class FrameStats {
  public:
+  /// The frame work's spread is kept in steps of this many milliseconds, up
+  /// to kWorkSteps of them (work beyond counts in the last step): a scene's
+  /// figures take the same memory however long it runs.
+  static constexpr double kWorkStepMs = 0.1;
+  static constexpr int kWorkSteps = 1000;
+
   struct Scene {
     int frames = 0;
     double firstMs = 0.0;  ///< start of the scene's first frame
@@ -18,10 +26,20 @@ class FrameStats {
     /// one of this scene's: the stall a player sees.
     double longestGapMs = 0.0;
     double longestWorkMs = 0.0;  ///< longest time one of its frames took
+    double totalWorkMs = 0.0;
+    int drawCalls = 0;  ///< the draw calls of its last frame
+    /// How many frames took [i, i + 1) steps of work.
+    std::array<std::uint32_t, kWorkSteps> workSpread{};
+
+    double meanWorkMs() const { return frames == 0 ? 0.0 : totalWorkMs / frames; }
+    /// The work that 99 % of the frames stayed within, to the step above
+    /// (the longest work when that is beyond the last step).
+    double p99WorkMs() const;
   };
 
-  /// Records one frame of `scene` ("" for none) that ran from `startMs` to `endMs`.
-  void frameDone(const std::string& scene, double startMs, double endMs);
+  /// Records one frame of `scene` ("" for none) that ran from `startMs` to
+  /// `endMs` and drew with `drawCalls` calls.
+  void frameDone(const std::string& scene, double startMs, double endMs, int drawCalls);
 
   const std::map<std::string, Scene>& scenes() const { return scenes_; }
   /// The scenes as a JSON object: {"title": {"frames": ..., ...}, ...}.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/headless/scene_query.h"
+#include "app/play_aid.h"
 #include "app/sdl/desktop_session.h"
 #include "app/sdl/desktop_window.h"
 #include "app/sdl/sdl_mixer_audio_backend.h"
@@ -20,6 +21,11 @@
 #include "host/bridge/host_bridge.h"
 #include "host/desktop/desktop_host_bridge.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"page"};
+}  // namespace
+
 namespace web {
 namespace {
 
@@ -34,6 +40,25 @@ void startBrowserTimer(double seconds, host::HostBridge::Task task) {
                         static_cast<int>(seconds * 1000.0));
 }
 
+// Counts the page's WebGL draw calls in Module.webDrawCalls, for the frame
+// figures: what the browser is asked to draw, whatever layer asks it.
+void countDrawCalls() {
+  EM_ASM({
+    Module.webDrawCalls = 0;
+    for (const name of["WebGLRenderingContext", "WebGL2RenderingContext"]) {
+      const context = globalThis[name];
+      if (!context) continue;
+      for (const call of["drawArrays", "drawElements"]) {
+        const original = context.prototype[call];
+        context.prototype[call] = function() {
+          Module.webDrawCalls++;
+          return original.apply(this, arguments);
+        };
+      }
+    }
+  });
+}
+
 }  // namespace
 
 WebGame::WebGame(std::string assetDir) : assetDir_(std::move(assetDir)) {}
@@ -41,6 +66,8 @@ WebGame::WebGame(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 // A page ends without unwinding, so this runs only where a program lets a
 // game go (none does today); the order is the desktop game's.
 WebGame::~WebGame() {
+  if (session_) session_->setAid(nullptr);
+  aid_.reset();
   session_.reset();
   engine::Director::getInstance()->reset();
   application_.reset();
@@ -57,9 +84,10 @@ bool WebGame::start() {
   // No threads in the page: each flush writes the file itself.
   engine::SettingsStore::setWritesOnFlushingThread(true);
   engine::SettingsStore::setFlushObserver([](const std::string&) { saveBrowserStorage(); });
-  (void)engine::seedFromTime();
+  const long seed = engine::seedFromTime();
   engine::AudioEngine::getInstance().setBackend(desktop::makeDesktopAudioBackend());
 
+  countDrawCalls();
   window_ = desktop::DesktopWindow::open(desktop::DesktopWindow::Settings{"My Game", 960, 540});
   if (!window_) return false;
 
@@ -74,19 +102,23 @@ bool WebGame::start() {
 
   application_ = std::make_unique<GameApp>();
   if (!application_->applicationDidFinishLaunching() || !director->getRenderView()) {
-    engine::logError("web game: the game did not launch");
+    engine::logError(kLog, "the game did not launch");
     return false;
   }
   session_ = std::make_unique<desktop::DesktopSession>(*window_, *director, application_.get());
+  aid_ = std::make_unique<GamePlayAid>(static_cast<std::uint64_t>(seed));
+  session_->setAid(aid_.get());
   return true;
 }
 
 void WebGame::frame() {
   if (!session_) return;
   const double startMs = emscripten_get_now();
+  EM_ASM({ Module.webDrawCalls = 0; });
   session_->pumpEvents();
   session_->runFrame();
-  stats_.frameDone(runner::runningSceneName(), startMs, emscripten_get_now());
+  const int drawCalls = EM_ASM_INT({ return Module.webDrawCalls; });
+  stats_.frameDone(runner::runningSceneName(), startMs, emscripten_get_now(), drawCalls);
 }
 
 }  // namespace web

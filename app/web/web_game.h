@@ -13,6 +13,7 @@ class DesktopHostBridge;
 }
 
 namespace desktop {
+class DesktopAid;
 class DesktopSession;
 class DesktopWindow;
 }  // namespace desktop
@@ -27,6 +28,8 @@ namespace web {
 /// - Every flush of the store is copied out to IndexedDB.
 /// - The host's exit calls do nothing: a page cannot close itself. Purchases
 ///   are credited after the desktop host's delay, on a browser timer.
+/// - The desktop game's aids come along (F1 the collision shapes, F2 the
+///   automatic player), and each frame's WebGL draw calls are counted.
 ///
 /// Made once by main(), never destroyed (the page ends without unwinding).
 class WebGame {
@@ -52,6 +55,7 @@ class WebGame {
   std::shared_ptr<host::DesktopHostBridge> host_;
   std::unique_ptr<engine::Application> application_;
   std::unique_ptr<desktop::DesktopSession> session_;
+  std::unique_ptr<desktop::DesktopAid> aid_;
   FrameStats stats_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/platform/settings_store.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
+#include "game/shell/key_hints.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ void browserFrame() {
   auto& running = game();
   if (!running) {
     if (!web::browserStorageReady()) return;
+    // A browser cannot tell whether a keyboard is attached; a mouse, or any
+    // pointer that hovers, is the sign of one. A touch-only phone shows no
+    // key hints.
+    showKeyHints = EM_ASM_INT({
+                     return matchMedia("(any-hover: hover)").matches ||
+                                    matchMedia("(any-pointer: fine)").matches
+                                ? 1
+                                : 0;
+                   }) != 0;
     running = std::make_unique<web::WebGame>("/assets");
     if (!running->start()) {
       // Said on the console already; the page tells the player too.
@@ -59,12 +69,13 @@ std::string canvasPlace(const engine::Node& node) {
 
 extern "C" {
 
-/// The frames so far, the scene now, the hero's place in battle and the
-/// completed saves, as JSON.
+/// The frames so far, the scene now, the hero's place in battle, the
+/// completed saves and whether the screens show key hints (`keyHints`), as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_state_json() {
   static std::string text;
   text = "{\"scene\":\"" + runner::runningSceneName() +
          "\",\"saves\":" + std::to_string(web::browserStorageSaves()) +
+         ",\"keyHints\":" + (showKeyHints ? "true" : "false") +
          ",\"frames\":" + (game() ? game()->stats().json() : std::string("{}"));
   if (HelloWorld* battle = runner::runningBattle(); battle && battle->hero) {
     char hero[96];

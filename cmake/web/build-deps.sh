@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build with emcc, from Debian's own
-# source packages: zlib, libpng, tinyxml2, SDL2 and SDL2_mixer (with its
+# source packages: zlib, libdeflate, libpng, tinyxml2, SDL2 and SDL2_mixer (with its
 # bundled WAV, MP3 and Ogg decoders and no outside codecs). RapidJSON is
 # headers only and comes from the installed rapidjson-dev.
 #
@@ -26,17 +26,18 @@ packages=(
   "tinyxml2=9.0.0+dfsg-3.1"
   "libsdl2=2.26.5+dfsg-1"
   "libsdl2-mixer=2.6.2+dfsg-2"
+  "libdeflate=1.14-1"
 )
 cflags="-O2"
 emcc_version=$(emcc -dumpversion 2>/dev/null)
 # Bump the layout when what lands in the prefix changes.
-stamp_text="${packages[*]} cflags=$cflags emcc=$emcc_version layout=2"
+stamp_text="${packages[*]} cflags=$cflags emcc=$emcc_version layout=3"
 stamp=$prefix/.deps-stamp
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
   exit 0
 fi
 
-jobs=${WEB_JOBS:-4}
+jobs=${JOBS:-4}
 say() { echo "web deps: $*"; }
 
 # --- the sources --------------------------------------------------------------
@@ -112,6 +113,16 @@ src=$(unpack "${packages[0]}")
 cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
 archive libz.a "$src" -DHAVE_UNISTD_H adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c \
   gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+
+# --- libdeflate ----------------------------------------------------------------
+# Inflates the atlases in one call, two to three times faster than zlib's
+# stream: the page's loading frames are shorter with it. No processor
+# features to probe in WebAssembly: the portable code only.
+say "libdeflate"
+src=$(unpack "${packages[5]}")
+cp "$src/libdeflate.h" "$prefix/include/"
+archive libdeflate.a "$src/lib" "" adler32.c crc32.c deflate_compress.c deflate_decompress.c \
+  gzip_compress.c gzip_decompress.c utils.c zlib_compress.c zlib_decompress.c
 
 # --- libpng -------------------------------------------------------------------
 say "libpng"

@@ -1,8 +1,8 @@
 #include "engine/base/real_from_chars.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <string>
+#include <fast_float/fast_float.h>
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -11,73 +11,39 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool startsWithLetters(const char* text, const char* word) {
-  for (; *word != '\0'; ++text, ++word) {
-    if ((*text | 0x20) != *word) return false;
+// fast_float reads a number too large or too small for the type as infinity
+// or zero; from_chars calls that out of range and leaves the value alone.
+bool outOfRange(const char* first, const char* end, double parsed) {
+  const char* body = first != end && *first == '-' ? first + 1 : first;
+  if (body == end || !(isDigit(*body) || *body == '.')) return false;  // "inf", "nan"
+  if (std::isinf(parsed)) return true;
+  if (parsed != 0.0) return false;
+  for (const char* p = body; p != end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p >= '1' && *p <= '9') return true;
   }
-  return true;
+  return false;
 }
 
-template <class Real, class Convert>
-std::from_chars_result byStrtod(const char* first, const char* last, Real& value, Convert convert) {
-  // strtod reads what from_chars refuses: leading space, a '+' and
-  // hexadecimal. Only a sign, a digit, a point or inf/nan may start.
-  const char* body = first != last && *first == '-' ? first + 1 : first;
-  const bool startsNumber = body != last && (isDigit(*body) || *body == '.' || *body == 'i' ||
-                                             *body == 'I' || *body == 'n' || *body == 'N');
-  if (!startsNumber) return {first, std::errc::invalid_argument};
-
-  // A NUL-terminated copy: the range need not be one. "0x1p3" is "0"
-  // followed by other text for from_chars, so the copy ends before the 'x'.
-  std::string text(first, last);
-  const std::size_t at = static_cast<std::size_t>(body - first);
-  if (text.size() > at + 1 && text[at] == '0' && (text[at + 1] | 0x20) == 'x') {
-    text.resize(at + 1);
-  }
-  // strtod reads "infinity" and "nan(...)"; from_chars does too.
-  if ((text[at] | 0x20) == 'i' && !startsWithLetters(text.c_str() + at, "inf")) {
-    return {first, std::errc::invalid_argument};
-  }
-  if ((text[at] | 0x20) == 'n' && !startsWithLetters(text.c_str() + at, "nan")) {
-    return {first, std::errc::invalid_argument};
-  }
-
-  char* end = nullptr;
-  errno = 0;
-  const Real parsed = convert(text.c_str(), &end);
-  if (end == text.c_str()) return {first, std::errc::invalid_argument};
-  const char* stop = first + (end - text.c_str());
-  if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+template <class Real>
+std::from_chars_result parse(const char* first, const char* last, Real& value) {
+  Real parsed{};
+  const fast_float::from_chars_result result =
+      fast_float::from_chars(first, last, parsed, fast_float::chars_format::general);
+  if (result.ec != std::errc{}) return {first, std::errc::invalid_argument};
+  if (outOfRange(first, result.ptr, static_cast<double>(parsed)))
+    return {result.ptr, std::errc::result_out_of_range};
   value = parsed;
-  return {stop, std::errc{}};
+  return {result.ptr, std::errc{}};
 }
 
 }  // namespace
 
-std::from_chars_result realFromCharsByStrtod(const char* first, const char* last, double& value) {
-  return byStrtod(first, last, value,
-                  [](const char* text, char** end) { return std::strtod(text, end); });
+std::from_chars_result realFromChars(const char* first, const char* last, double& value) {
+  return parse(first, last, value);
 }
 
-std::from_chars_result realFromCharsByStrtod(const char* first, const char* last, float& value) {
-  return byStrtod(first, last, value,
-                  [](const char* text, char** end) { return std::strtof(text, end); });
-}
-
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-std::from_chars_result realFromChars(const char* first, const char* last, double& value) {
-  return std::from_chars(first, last, value, std::chars_format::general);
-}
 std::from_chars_result realFromChars(const char* first, const char* last, float& value) {
-  return std::from_chars(first, last, value, std::chars_format::general);
+  return parse(first, last, value);
 }
-#else
-std::from_chars_result realFromChars(const char* first, const char* last, double& value) {
-  return realFromCharsByStrtod(first, last, value);
-}
-std::from_chars_result realFromChars(const char* first, const char* last, float& value) {
-  return realFromCharsByStrtod(first, last, value);
-}
-#endif
 
 }  // namespace engine

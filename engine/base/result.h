@@ -14,11 +14,12 @@ struct Error {
 };
 
 /// A value or an Error. Readers of outside data return it so that the caller
-/// learns about a failure (and can say why) instead of getting a silent default.
+/// learns about a failure (and can say why) instead of getting a silent default;
+/// dropping one unread is a compile error.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : state_(std::move(value)) {}      // NOLINT: implicit by design
   Result(Error error) : state_(std::move(error)) {}  // NOLINT: implicit by design
 
   bool ok() const { return std::holds_alternative<T>(state_); }

@@ -5,8 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/base/result.h"
-#include "engine/resources/image.h"
+#include "engine/graphics/image_loader.h"
 
 namespace engine {
 
@@ -21,29 +20,27 @@ namespace engine {
 /// handing the result to the main thread's queue, as the texture cache does,
 /// keeps the completion for the next frame, as with the loader thread.
 /// Main thread only.
-class FrameImageLoader {
+class FrameImageLoader final : public ImageLoader {
  public:
-  using Deliver = std::function<void(Result<Image>)>;
-  /// Other work, as the loader thread takes it: run in its frame, and the
-  /// function it returns (if any) called right after.
-  using Task = std::function<std::function<void()>()>;
+  // A Task runs in its frame, and the function it returns (if any) is called
+  // right after.
 
   FrameImageLoader() = default;
   FrameImageLoader(const FrameImageLoader&) = delete;
   FrameImageLoader& operator=(const FrameImageLoader&) = delete;
 
   /// Queues the decoding of `path` (an asset name) for a coming frame.
-  void enqueue(std::string path, Deliver deliver);
+  void enqueue(std::string path, Deliver deliver) override;
   /// Queues `task` for a coming frame, in order with the pictures.
-  void enqueueTask(Task task);
+  void enqueueTask(Task task) override;
   /// Whether a job is queued.
-  bool isBusy() const { return !queue_.empty(); }
+  bool isBusy() const override { return !queue_.empty(); }
   /// Decodes and delivers every queued job now (what a thread's wait would
   /// end with; the headless runner waits before each frame).
-  void waitUntilIdle();
+  void waitUntilIdle() override;
   /// Drops the queued jobs undelivered; the frame task already posted does
   /// nothing when it comes.
-  void stop();
+  void stop() override;
 
  private:
   struct Job {

@@ -7,8 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/base/result.h"
-#include "engine/resources/image.h"
+#include "engine/graphics/image_loader.h"
 
 namespace engine {
 
@@ -24,34 +23,32 @@ namespace engine {
 /// result to the main thread's queue is what it is for. A `deliver` that
 /// holds objects of the main thread should move them into what it hands
 /// over; the jobs that stop() drops are destroyed by the thread calling it.
-class ImageLoadThread {
+class ImageLoadThread final : public ImageLoader {
  public:
-  using Deliver = std::function<void(Result<Image>)>;
-  /// Other work for the thread: runs unlocked, and the function it returns
-  /// is then called as a delivery is (under the lock, so keep it short).
-  using Task = std::function<std::function<void()>()>;
+  // A Task runs unlocked, and the function it returns is then called as a
+  // delivery is (under the lock, so keep it short).
 
   ImageLoadThread() = default;
   /// Stops the thread (see stop()).
-  ~ImageLoadThread();
+  ~ImageLoadThread() override;
   ImageLoadThread(const ImageLoadThread&) = delete;
   ImageLoadThread& operator=(const ImageLoadThread&) = delete;
 
   /// Queues the decoding of `path` (an asset name); starts the thread on the
   /// first job after construction or stop().
-  void enqueue(std::string path, Deliver deliver);
+  void enqueue(std::string path, Deliver deliver) override;
   /// Queues `task`, to run after the jobs queued before it. The task and what
   /// it returns are made, run and destroyed on the loader thread, so neither
   /// may hold an engine object.
-  void enqueueTask(Task task);
+  void enqueueTask(Task task) override;
   /// Whether a job is queued or being decoded.
-  bool isBusy() const;
+  bool isBusy() const override;
   /// Blocks until every job queued so far has been decoded and delivered.
-  void waitUntilIdle();
+  void waitUntilIdle() override;
   /// Drops the jobs not yet started, waits for the one being decoded (its
   /// result is dropped too) and joins the thread. No job is delivered after
   /// this returns. The thread starts again with the next enqueue().
-  void stop();
+  void stop() override;
 
  private:
   struct Job {

@@ -8,6 +8,11 @@
 #include "engine/platform/file_utils.h"
 #include "engine/resources/plist_reader.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"frames"};
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -47,7 +52,7 @@ void SpriteFrameCache::reportOnce(const std::string& key, const std::string& mes
   constexpr std::size_t kMaxRemembered = 4096;
   if (reported_.contains(key)) return;
   if (reported_.size() < kMaxRemembered) reported_.insert(key);
-  logError(message);
+  logError(kLog, message);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
@@ -74,7 +79,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
   if (!texture) {
-    reportOnce("texture:" + plist, "sprite frames: " + plist + ": no texture, no frames added");
+    reportOnce("texture:" + plist, plist + ": no texture, no frames added");
     return false;
   }
   auto sheet = readSheet(plist);
@@ -138,8 +143,7 @@ void SpriteFrameCache::addFrames(const std::string& plist, const SpriteSheetData
     const float coveredHeight = frame.rotated ? rect.size.width : rect.size.height;
     if (rect.getMinX() + coveredWidth > static_cast<float>(texture->getPixelsWide()) ||
         rect.getMinY() + coveredHeight > static_cast<float>(texture->getPixelsHigh())) {
-      logError("sprite frames: " + plist + ": frame \"" + frame.name +
-               "\" lies outside its texture, left out");
+      logError(kLog, plist + ": frame \"" + frame.name + "\" lies outside its texture, left out");
       continue;
     }
     addSpriteFrame(
@@ -156,7 +160,7 @@ void SpriteFrameCache::addSpriteFrame(RefPtr<SpriteFrame> frame, const std::stri
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
   if (auto found = frames_.find(name); found != frames_.end()) return found->second.get();
-  std::string message = "sprite frames: no frame named \"";
+  std::string message = "no frame named \"";
   message.append(name.substr(0, 200));
   message += "\"";
   reportOnce("frame:" + std::string(name), message);

@@ -5,6 +5,11 @@
 
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"texture"};
+}  // namespace
+
 namespace engine {
 
 bool Texture2D::isUsable(const Image& image) {
@@ -36,8 +41,8 @@ const Image& Texture2D::getImage() const {
     if (pixels && isUsable(*pixels) && pixels->width == width_ && pixels->height == height_) {
       image_ = std::move(pixels).value();
     } else {
-      logError("texture \"" + path_ + "\": the renderer's copy cannot be read back" +
-               (pixels ? std::string() : ": " + pixels.error()));
+      logError(kLog, "texture \"" + path_ + "\": the renderer's copy cannot be read back" +
+                         (pixels ? std::string() : ": " + pixels.error()));
       image_ = Image{};
     }
   }

@@ -53,17 +53,18 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
       getInstance()->complete(generation, path, std::move(image), done);
     });
   };
-  if (frameLoader_) {
-    frameLoader_->enqueue(path, std::move(deliver));
-  } else {
-    loader_->enqueue(path, std::move(deliver));
-  }
+  loader_->enqueue(path, std::move(deliver));
 }
 
 void TextureCache::setLoadsOnePerFrame(bool onePerFrame) {
   if (onePerFrame == loadsOnePerFrame()) return;
   reset();
-  frameLoader_ = onePerFrame ? std::make_unique<FrameImageLoader>() : nullptr;
+  if (onePerFrame) {
+    loader_ = std::make_unique<FrameImageLoader>();
+  } else {
+    loader_ = std::make_unique<ImageLoadThread>();
+  }
+  onePerFrame_ = onePerFrame;
 }
 
 void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work) {
@@ -79,11 +80,7 @@ void TextureCache::runOnLoaderThread(std::function<std::function<void()>()> work
   };
   // Without threads the work takes a frame of its own, in order with the
   // pictures; its result still reaches the main thread's queue.
-  if (frameLoader_) {
-    frameLoader_->enqueueTask(std::move(task));
-  } else {
-    loader_->enqueueTask(std::move(task));
-  }
+  loader_->enqueueTask(std::move(task));
 }
 
 void TextureCache::complete(std::uint64_t generation, const std::string& path, Result<Image> image,
@@ -122,7 +119,6 @@ void TextureCache::post(std::function<void()> task) const {
 }
 
 void TextureCache::waitForAsyncLoads() {
-  if (frameLoader_) frameLoader_->waitUntilIdle();
   loader_->waitUntilIdle();
 }
 
@@ -160,7 +156,6 @@ void TextureCache::removeTextureForKey(std::string_view path) {
 
 void TextureCache::reset() {
   loader_->stop();
-  if (frameLoader_) frameLoader_->stop();
   ++generation_;
   pendingCompletions_ = 0;
   textures_.clear();

@@ -13,8 +13,7 @@
 
 namespace engine {
 
-class FrameImageLoader;
-class ImageLoadThread;
+class ImageLoader;
 
 /// The textures loaded from files, by asset name ("ui/fightUI.pvr.ccz").
 /// Pictures are ".png" files or ".pvr.ccz" texture archives (deciphered with
@@ -77,7 +76,7 @@ class TextureCache {
   /// default): on the loader thread. Set it before the first load; a
   /// change drops the requests in flight, as reset() does.
   void setLoadsOnePerFrame(bool onePerFrame);
-  bool loadsOnePerFrame() const { return frameLoader_ != nullptr; }
+  bool loadsOnePerFrame() const { return onePerFrame_; }
 
   /// The cached texture of `path`, or null. Non-owning: valid while cached
   /// or held elsewhere.
@@ -116,8 +115,9 @@ class TextureCache {
   static void runCompletion(RefPtr<Texture2D> texture, const Completion& done);
 
   std::map<std::string, RefPtr<Texture2D>, std::less<>> textures_;
-  std::unique_ptr<ImageLoadThread> loader_;
-  std::unique_ptr<FrameImageLoader> frameLoader_;  // set: loads go here instead
+  // The loader thread, or the one-per-frame loader (setLoadsOnePerFrame).
+  std::unique_ptr<ImageLoader> loader_;
+  bool onePerFrame_ = false;
   // Completions posted to the main thread carry the generation they were
   // asked in; after a reset they find a newer one and do nothing.
   std::uint64_t generation_ = 1;

@@ -8,6 +8,11 @@
 #include "engine/resources/asset_path.h"
 #include "engine/resources/tmx_reader.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"map"};
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -20,7 +25,7 @@ TMXTilesetInfo loadTileset(const TmxTileset& set, const std::string& folder) {
   info.margin = set.margin;
   auto image = resolveAssetName(folder, set.imageSource);
   if (!image) {
-    logError("tile map: tileset \"" + set.name + "\": " + image.error());
+    logError(kLog, "tileset \"" + set.name + "\": " + image.error());
     return info;
   }
   info.texture = TextureCache::getInstance()->addImage(*image);

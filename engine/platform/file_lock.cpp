@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,12 +15,14 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), identity_(std::exchange(other.identity_, std::nullopt)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    identity_ = std::exchange(other.identity_, std::nullopt);
   }
   return *this;
 }
@@ -42,7 +45,19 @@ FileLock::Outcome FileLock::tryLock(const std::string& path, FileLock& lock, std
   }
   lock = FileLock();
   lock.fd_ = fd;
+  // Read once: the file a held lock is on never changes.
+  if (struct stat info{}; ::fstat(fd, &info) == 0) {
+    lock.identity_ = Identity{static_cast<unsigned long long>(info.st_dev),
+                              static_cast<unsigned long long>(info.st_ino)};
+  }
   return Outcome::Locked;
+}
+
+bool FileLock::stillNamed(const std::string& path, const Identity& held) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  return static_cast<unsigned long long>(info.st_dev) == held.device &&
+         static_cast<unsigned long long>(info.st_ino) == held.inode;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/result.h"
@@ -31,8 +32,22 @@ class FileLock {
 
   bool held() const { return fd_ >= 0; }
 
+  /// Which file a lock is on: the lock file as it was when locked.
+  struct Identity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+  };
+  /// The file this lock holds (as it was when locked), or nullopt when none
+  /// is held.
+  std::optional<Identity> identity() const { return identity_; }
+  /// Whether `path` still names the file `held` was taken on. False once the
+  /// lock file (or its folder) was removed or replaced: the lock then keeps
+  /// out nobody, since another program locks a new file of that name.
+  static bool stillNamed(const std::string& path, const Identity& held);
+
  private:
   int fd_ = -1;
+  std::optional<Identity> identity_;
 };
 
 }  // namespace engine

@@ -8,6 +8,11 @@
 #include "engine/base/log.h"
 #include "engine/platform/file_io.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"files"};
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -34,7 +39,7 @@ std::string quoted(std::string_view name) {
 
 template <class T>
 Result<T> reported(Result<T> result) {
-  if (!result) logErrorOnce(result.error(), result.error());
+  if (!result) logErrorOnce(kLog, result.error(), result.error());
   return result;
 }
 

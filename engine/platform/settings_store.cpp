@@ -18,6 +18,11 @@
 #include "engine/platform/file_lock.h"
 #include "engine/platform/settings_writer.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"store"};
+}  // namespace
+
 namespace engine {
 namespace {
 
@@ -29,9 +34,14 @@ constexpr int kMaxDamagedCopies = 1000;
 
 struct SharedStore {
   std::optional<std::string> path;
+  bool inMemory = false;
   std::unique_ptr<SettingsStore> store;
 };
 
+// Destroyed after main returns, where a program that did not close it
+// (closeSharedInstance) has its last writes finished; what a store reaches
+// on its way out (the writers' registry, the flush observer) is never
+// destroyed, so the order of the statics' ends does not matter.
 SharedStore& shared() {
   static SharedStore instance;
   return instance;
@@ -58,9 +68,11 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Never destroyed: a writer thread that finishes during the program's exit
+// still calls it.
 SettingsStore::FlushObserver& flushObserver() {
-  static SettingsStore::FlushObserver observer;
-  return observer;
+  static auto* const observer = new SettingsStore::FlushObserver;
+  return *observer;
 }
 
 bool& writesOnFlushingThread() {
@@ -73,6 +85,8 @@ bool& writesOnFlushingThread() {
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
   open();
 }
+
+SettingsStore::SettingsStore(InMemory) : inMemory_(true) {}
 
 void SettingsStore::open() {
   auto resolved = resolveSymlinks(path_);
@@ -97,7 +111,7 @@ void SettingsStore::open() {
 }
 
 bool SettingsStore::lockForWriting(std::string& error) {
-  switch (FileLock::tryLock(target_ + ".lock", lock_, error)) {
+  switch (FileLock::tryLock(lockFile(), lock_, error)) {
     case FileLock::Outcome::Locked:
       return true;
     case FileLock::Outcome::Busy:
@@ -113,14 +127,15 @@ bool SettingsStore::lockForWriting(std::string& error) {
 void SettingsStore::refuseToSave(const std::string& why) {
   if (blocked_) return;
   blocked_ = why + "; playing on without saving";
-  logError(*blocked_);
+  logError(kLog, *blocked_);
 }
 
 SettingsStore& SettingsStore::getInstance() {
   auto& state = shared();
   if (!state.store) {
     if (!state.path) state.path = defaultPath(program_invocation_short_name);
-    state.store = std::make_unique<SettingsStore>(*state.path);
+    state.store = state.inMemory ? std::make_unique<SettingsStore>(InMemory{})
+                                 : std::make_unique<SettingsStore>(*state.path);
   }
   return *state.store;
 }
@@ -129,6 +144,12 @@ void SettingsStore::setSharedPath(std::string path) {
   auto& state = shared();
   state.store.reset();
   state.path = std::move(path);
+  state.inMemory = false;
+}
+
+void SettingsStore::setSharedInMemory() {
+  setSharedPath("");
+  shared().inMemory = true;
 }
 
 Status SettingsStore::waitForSharedWrites() {
@@ -136,10 +157,20 @@ Status SettingsStore::waitForSharedWrites() {
   return state.store ? state.store->waitForWrites() : Status(Done{});
 }
 
+Status SettingsStore::closeSharedInstance() {
+  auto& state = shared();
+  if (!state.store) return Done{};
+  Status flushed = state.store->flush();
+  Status written = state.store->waitForWrites();
+  state.store.reset();
+  return flushed ? written : flushed;
+}
+
 void SettingsStore::resetSharedInstance() {
   auto& state = shared();
   state.store.reset();
   state.path.reset();
+  state.inMemory = false;
 }
 
 std::string SettingsStore::defaultPath(std::string_view appName) {
@@ -218,7 +249,8 @@ void SettingsStore::removeStaleTemporaryFiles() const {
 void SettingsStore::setAside(const std::string& fault) {
   if (!lock_.held()) {
     // Another program owns the file: it is not ours to move.
-    logError("settings store " + path_ + " is damaged (" + fault + "); starting from defaults");
+    logError(kLog,
+             "settings store " + path_ + " is damaged (" + fault + "); starting from defaults");
     return;
   }
   int error = 0;
@@ -226,8 +258,8 @@ void SettingsStore::setAside(const std::string& fault) {
     const std::string target = target_ + ".damaged." + std::to_string(n);
     error = renameWithoutReplacing(target_, target);
     if (error == 0) {
-      logError("settings store " + path_ + " is damaged (" + fault + "); kept as " + target +
-               ", starting from defaults");
+      logError(kLog, "settings store " + path_ + " is damaged (" + fault + "); kept as " + target +
+                         ", starting from defaults");
       return;
     }
     if (error != EEXIST) break;
@@ -236,7 +268,7 @@ void SettingsStore::setAside(const std::string& fault) {
              ") and could not be set aside (" +
              (error == EEXIST ? std::string("no free name") : std::string(std::strerror(error))) +
              "); not writing over it";
-  logError(*blocked_ + ", starting from defaults");
+  logError(kLog, *blocked_ + ", starting from defaults");
 }
 
 std::int32_t SettingsStore::getIntegerForKey(std::string_view key,
@@ -265,7 +297,7 @@ void SettingsStore::setBoolForKey(std::string_view key, bool value) {
 void SettingsStore::set(std::string_view key, SettingsValue value) {
   if (!isValidSettingsKey(key)) {
     // The key itself may be unprintable; show only its length.
-    logErrorOnce("settings-bad-key:" + std::string(key),
+    logErrorOnce(kLog, "settings-bad-key:" + std::string(key),
                  "settings store " + path_ + ": refused a key of " + std::to_string(key.size()) +
                      " bytes (keys are 1 to 128 printable ASCII bytes)");
     return;
@@ -273,9 +305,9 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
   const auto found = entries_.find(key);
   if (found == entries_.end()) {
     if (entries_.size() >= kMaxSettingsEntries) {
-      logErrorOnce("settings-full:" + path_, "settings store " + path_ +
-                                                 " holds 4096 entries; refused new key \"" +
-                                                 std::string(key) + "\"");
+      logErrorOnce(kLog, "settings-full:" + path_,
+                   "settings store " + path_ + " holds 4096 entries; refused new key \"" +
+                       std::string(key) + "\"");
       return;
     }
     entries_.emplace(std::string(key), value);
@@ -288,15 +320,28 @@ void SettingsStore::set(std::string_view key, SettingsValue value) {
 
 Status SettingsStore::failed(const std::string& why) {
   const std::string message = "settings store " + path_ + ": flush failed: " + why;
-  if (!blocked_) logErrorOnce("settings-flush:" + path_, message);
+  if (!blocked_) logErrorOnce(kLog, "settings-flush:" + path_, message);
   return Error{message};
 }
 
 Status SettingsStore::flush() {
   if (blocked_) return Error{*blocked_};
+  if (inMemory_) {
+    dirty_ = false;
+    return Done{};
+  }
   // A content the writer could not write is still to be written.
   const std::optional<std::string> lastWrite = writer_ ? writer_->takeFailure() : std::nullopt;
   if (lastWrite) dirty_ = true;
+  if (lock_.held() && !lockStillInPlace()) {
+    // The lock file went (its folder deleted while the game runs): the lock
+    // keeps nobody out any more, so it is taken anew before anything is
+    // written, or the write is refused if another program took it first.
+    // The file may have gone with it: what is held is written again.
+    writer_.reset();  // its last write, if any, is refused by its guard
+    lock_ = FileLock();
+    dirty_ = true;
+  }
   if (!dirty_) return Done{};
   if (!lock_.held()) {
     Status made = createDirectories(parentFolder(target_));
@@ -313,14 +358,37 @@ Status SettingsStore::flush() {
   }
   if (!writer_) {
     // The observer of the moment each write lands, whoever sets it later.
-    writer_ = std::make_unique<SettingsWriter>(target_, [path = path_] {
-      if (const FlushObserver& observer = flushObserver()) observer(path);
-    });
+    writer_ = std::make_unique<SettingsWriter>(
+        target_,
+        [path = path_] {
+          if (const FlushObserver& observer = flushObserver()) observer(path);
+        },
+        lockGuard());
   }
   writer_->write(serializeSettingsStore(entries_));
   dirty_ = false;
   if (lastWrite) return failed(*lastWrite);
   return Done{};
+}
+
+std::string SettingsStore::lockFile() const {
+  return target_ + ".lock";
+}
+
+bool SettingsStore::lockStillInPlace() const {
+  const std::optional<FileLock::Identity> held = lock_.identity();
+  return held && FileLock::stillNamed(lockFile(), *held);
+}
+
+SettingsWriter::Guard SettingsStore::lockGuard() const {
+  const std::optional<FileLock::Identity> held = lock_.identity();
+  if (!held) return {};
+  // Checked again right before each write: the folder may go between a
+  // flush and the write it hands over.
+  return [file = lockFile(), held = *held]() -> Status {
+    if (FileLock::stillNamed(file, held)) return Done{};
+    return Error{"its lock file " + file + " is gone; not written"};
+  };
 }
 
 Status SettingsStore::waitForWrites() {
@@ -344,6 +412,7 @@ SettingsStore& SettingsStore::operator=(SettingsStore&& other) noexcept {
     lock_ = std::move(other.lock_);
     entries_ = std::move(other.entries_);
     dirty_ = other.dirty_;
+    inMemory_ = other.inMemory_;
     blocked_ = std::move(other.blocked_);
   }
   return *this;

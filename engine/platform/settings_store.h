@@ -31,7 +31,10 @@ namespace engine {
 /// stderr says so, the store starts from what it could read (or empty), and
 /// every flush() fails without touching the file: the game plays on without
 /// saving. A symbolic link is followed: its target is read and replaced, the
-/// link stays.
+/// link stays. Should the lock file go while the store is open (its folder
+/// deleted), the next flush() takes a new lock before it writes, or refuses
+/// to write, in one line, when another program has taken it meanwhile; a
+/// write already handed over checks the lock again before it lands.
 ///
 /// Writing: set*() change memory only; flush() has the file replaced
 /// atomically and durably on a writer thread (see SettingsWriter), so a kill
@@ -49,6 +52,11 @@ class SettingsStore {
   /// Opens the store kept in the file at `path` (read now; the file and its
   /// folder need not exist yet: flush() creates them).
   explicit SettingsStore(std::string path);
+  /// What in-memory stores are made with.
+  struct InMemory {};
+  /// A store that is kept in memory only: it starts empty, and flush()
+  /// writes nothing (for a run that has nowhere to keep a file).
+  explicit SettingsStore(InMemory);
 
   SettingsStore(SettingsStore&&) = default;
   /// Finishes this store's writes before it takes the other's place.
@@ -65,8 +73,16 @@ class SettingsStore {
   /// getInstance() opens the new path. Default: defaultPath() of the
   /// program's name.
   static void setSharedPath(std::string path);
+  /// The same, for a shared store kept in memory only (see InMemory).
+  static void setSharedInMemory();
   /// Waits for the shared store's writes, if it is open (see waitForWrites).
   static Status waitForSharedWrites();
+  /// Ends the shared store, as a program does on its way out: flushes what
+  /// changed, waits until every write is on disk, then closes the store (its
+  /// writer thread ends, its lock goes). Returns the error of a flush or a
+  /// write that failed (already said on stderr). The path stays; a later
+  /// getInstance() opens the store again.
+  static Status closeSharedInstance();
   /// Drops the shared store and forgets the shared path (for test isolation).
   /// Changes not flushed are lost.
   static void resetSharedInstance();
@@ -117,8 +133,9 @@ class SettingsStore {
   /// Set it before the first flush.
   static void setWritesOnFlushingThread(bool onFlushingThread);
 
-  /// The file this store reads and writes.
+  /// The file this store reads and writes; empty for a store in memory.
   const std::string& path() const { return path_; }
+  bool inMemory() const { return inMemory_; }
   /// Every entry held in memory, ordered by key.
   const SettingsEntries& entries() const { return entries_; }
   /// True when some change has not been flushed yet.
@@ -129,6 +146,9 @@ class SettingsStore {
   void load();
   void refuseToSave(const std::string& why);
   bool lockForWriting(std::string& error);
+  std::string lockFile() const;
+  bool lockStillInPlace() const;
+  SettingsWriter::Guard lockGuard() const;
   Status failed(const std::string& why);
   void removeStaleTemporaryFiles() const;
   void setAside(const std::string& fault);
@@ -145,6 +165,7 @@ class SettingsStore {
   std::unique_ptr<SettingsWriter> writer_;
   SettingsEntries entries_;
   bool dirty_ = false;
+  bool inMemory_ = false;
   // Set when writing would destroy or race something: a damaged or unreadable
   // file still there, not a regular file, another program's store.
   std::optional<std::string> blocked_;

@@ -14,9 +14,11 @@ struct Writers {
   std::set<SettingsWriter*> live;
 };
 
+// Never destroyed: a writer may end during the program's exit, from the
+// destructor of a static store, after the statics made later than this one.
 Writers& writers() {
-  static Writers instance;
-  return instance;
+  static Writers* const instance = new Writers;
+  return *instance;
 }
 
 }  // namespace
@@ -32,8 +34,11 @@ void SettingsWriter::waitForWritesTo(const std::string& path) {
   }
 }
 
-SettingsWriter::SettingsWriter(std::string path, std::function<void()> written)
-    : path_(std::move(path)), written_(std::move(written)), thread_([this] { run(); }) {
+SettingsWriter::SettingsWriter(std::string path, std::function<void()> written, Guard guard)
+    : path_(std::move(path)),
+      written_(std::move(written)),
+      guard_(std::move(guard)),
+      thread_([this] { run(); }) {
   std::lock_guard lock(writers().mutex);
   writers().live.insert(this);
 }
@@ -83,7 +88,8 @@ void SettingsWriter::run() {
     pending_.reset();
     const std::uint64_t number = handedOver_;
     lock.unlock();
-    Status written = writeFileAtomically(path_, content);
+    Status written = guard_ ? guard_() : Status(Done{});
+    if (written) written = writeFileAtomically(path_, content);
     if (written && written_) written_();
     lock.lock();
     completed_ = number;

@@ -24,10 +24,15 @@ namespace engine {
 /// than the last write that completed.
 class SettingsWriter {
  public:
+  /// Asked on the writer's thread right before each write: an error stops
+  /// that write, which then fails with it (the file is left as it is).
+  using Guard = std::function<Status()>;
+
   /// Writes to `path` (already free of symbolic links) with mode 0600, and
   /// calls `written` (if set) on its thread after each write that succeeded,
-  /// before the write counts as done for wait().
-  explicit SettingsWriter(std::string path, std::function<void()> written = {});
+  /// before the write counts as done for wait(). `guard` (if set) may refuse
+  /// a write (a store whose lock no longer holds).
+  explicit SettingsWriter(std::string path, std::function<void()> written = {}, Guard guard = {});
   /// Finishes the write in progress and the one waiting, then stops.
   ~SettingsWriter();
   SettingsWriter(const SettingsWriter&) = delete;
@@ -51,6 +56,7 @@ class SettingsWriter {
 
   const std::string path_;
   const std::function<void()> written_;
+  const Guard guard_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<std::string> pending_;  // the next content to write

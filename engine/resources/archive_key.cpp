@@ -6,6 +6,11 @@
 #include "engine/base/log.h"
 #include "engine/resources/archive_key_setting.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"archive"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -64,9 +69,9 @@ std::optional<ArchiveKey> parseArchiveKey(std::string_view text) {
 ArchiveKey configuredArchiveKey() {
   if (const char* fromEnvironment = std::getenv("GAME_ARCHIVE_KEY")) {
     if (auto key = parseKeyText(fromEnvironment)) return *key;
-    logError(
-        "GAME_ARCHIVE_KEY is not four 32-bit hex words separated by commas; using the "
-        "built-in key");
+    logError(kLog,
+             "GAME_ARCHIVE_KEY is not four 32-bit hex words separated by commas; using the "
+             "built-in key");
   }
   return *parseKeyText(build::kArchiveKeySetting);
 }

@@ -10,6 +10,11 @@
 
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"layout"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -339,7 +344,7 @@ Result<LayoutData> readDocument(const Value& document) {
 Result<LayoutData> readLayout(std::string_view json, std::string_view name) {
   auto fail = [&](const std::string& fault) -> Error {
     std::string message = std::string(name) + ": layout: " + fault;
-    logError(message);
+    logError(kLog, message);
     return Error{std::move(message)};
   };
   if (json.size() > kMaxLayoutBytes) {

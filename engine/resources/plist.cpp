@@ -7,6 +7,11 @@
 #include "engine/resources/number_text.h"
 #include "engine/resources/xml_document.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"plist"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -121,7 +126,7 @@ double PlistValue::number() const {
 Result<PlistValue> parsePlist(std::string_view xml, std::string_view name) {
   auto fail = [&](const std::string& fault) -> Error {
     std::string message = std::string(name) + ": property list: " + fault;
-    logError(message);
+    logError(kLog, message);
     return Error{std::move(message)};
   };
   auto document = parseXmlDocument(xml, kMaxPlistBytes);

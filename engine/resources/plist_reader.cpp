@@ -9,6 +9,11 @@
 #include "engine/resources/image.h"
 #include "engine/resources/number_text.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"plist"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -213,7 +218,7 @@ std::optional<std::string> checkGeometry(const SpriteSheetData::Frame& frame,
 Result<SpriteSheetData> readSpriteSheet(std::string_view xml, std::string_view name) {
   auto fail = [&](const std::string& fault) -> Error {
     std::string message = std::string(name) + ": sprite sheet: " + fault;
-    logError(message);
+    logError(kLog, message);
     return Error{std::move(message)};
   };
   auto root = parsePlist(xml, name);

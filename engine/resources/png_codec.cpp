@@ -12,6 +12,11 @@
 
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"png"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -107,7 +112,7 @@ struct PngImageGuard {
 
 Error fail(std::string_view name, const std::string& fault) {
   std::string message = std::string(name) + ": " + fault;
-  logError(message);
+  logError(kLog, message);
   return Error{std::move(message)};
 }
 

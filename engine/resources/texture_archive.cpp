@@ -7,6 +7,11 @@
 #include "engine/base/log.h"
 #include "engine/resources/zlib_stream.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"archive"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -46,7 +51,7 @@ void putU16(std::span<std::uint8_t> out, std::size_t at, std::uint16_t value) {
 
 Error fail(std::string_view name, const std::string& fault) {
   std::string message = std::string(name) + ": " + fault;
-  logError(message);
+  logError(kLog, message);
   return Error{std::move(message)};
 }
 
@@ -125,14 +130,14 @@ std::vector<std::uint8_t> encodeTextureArchive(const Image& image,
                                                const std::optional<ArchiveKey>& key) {
   if (!imageSizeWithinLimits(image.width, image.height) ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-    logError("texture archive: cannot write an image of " + std::to_string(image.width) + " x " +
-             std::to_string(image.height) + " with " + std::to_string(image.pixels.size()) +
-             " bytes of pixels");
+    logError(kLog, "cannot write an image of " + std::to_string(image.width) + " x " +
+                       std::to_string(image.height) + " with " +
+                       std::to_string(image.pixels.size()) + " bytes of pixels");
     return {};
   }
   std::vector<std::uint8_t> payload = deflateZlib(image.pixels);
   if (payload.empty()) {
-    logError("texture archive: compression failed");
+    logError(kLog, "compression failed");
     return {};
   }
   if (key) applyArchiveKeystream(payload, *key);

@@ -9,6 +9,11 @@
 #include "engine/resources/tmx_layer_data.h"
 #include "engine/resources/xml_document.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"map"};
+}  // namespace
+
 namespace engine {
 
 namespace {
@@ -219,7 +224,7 @@ Result<TmxMapData> readTmx(std::string_view xml, std::string_view name,
                            const TmxTilesetFileReader& readTileset) {
   auto fail = [&](const std::string& fault) -> Error {
     std::string message = std::string(name) + ": tile map: " + fault;
-    logError(message);
+    logError(kLog, message);
     return Error{std::move(message)};
   };
   auto document = parseXmlDocument(xml, kMaxTmxBytes);

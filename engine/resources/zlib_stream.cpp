@@ -7,6 +7,7 @@
 #include <cassert>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #if GAME_HAVE_LIBDEFLATE
@@ -58,14 +59,10 @@ bool inflateWholeBuffer(std::span<const std::uint8_t> stream, std::vector<std::u
 }
 #endif
 
-}  // namespace
-
-Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
-                                                 std::size_t size, StreamWrapper wrapper) {
+// What is refused before any buffer is allocated, or nullopt.
+std::optional<Error> refusedUnread(std::span<const std::uint8_t> stream, std::size_t size) {
   // zlib counts in uInt; every file we read is far below that, but say so rather than wrap.
-  if (stream.size() > UINT_MAX || size > UINT_MAX) {
-    return Error{"compressed stream too large"};
-  }
+  if (stream.size() > UINT_MAX || size > UINT_MAX) return Error{"compressed stream too large"};
   // Deflate cannot expand one input byte into more than 1032 output bytes; a stream
   // too short for `size` is refused before the buffer is allocated.
   constexpr std::size_t kMaxDeflateRatio = 1032;
@@ -73,12 +70,24 @@ Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> s
     return Error{"compressed stream of " + std::to_string(stream.size()) +
                  " bytes is too short to hold " + std::to_string(size) + " bytes"};
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
+                                                 std::size_t size, StreamWrapper wrapper) {
 #if GAME_HAVE_LIBDEFLATE
-  {
-    std::vector<std::uint8_t> whole(size);
-    if (inflateWholeBuffer(stream, whole, wrapper)) return whole;
-  }
+  if (std::optional<Error> refused = refusedUnread(stream, size)) return *refused;
+  std::vector<std::uint8_t> whole(size);
+  if (inflateWholeBuffer(stream, whole, wrapper)) return whole;
 #endif
+  return inflateExactlyByZlib(stream, size, wrapper);
+}
+
+Result<std::vector<std::uint8_t>> inflateExactlyByZlib(std::span<const std::uint8_t> stream,
+                                                       std::size_t size, StreamWrapper wrapper) {
+  if (std::optional<Error> refused = refusedUnread(stream, size)) return *refused;
   z_stream zs{};
   const int windowBits = wrapper == StreamWrapper::kZlib ? 15 : 15 + 32;
   if (inflateInit2(&zs, windowBits) != Z_OK) return Error{"cannot start inflating"};

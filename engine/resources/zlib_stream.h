@@ -22,6 +22,12 @@ enum class StreamWrapper {
 Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
                                                  std::size_t size, StreamWrapper wrapper);
 
+/// The same with zlib alone: the path of a build without libdeflate (the
+/// browser's), and the one that names the fault of a stream libdeflate
+/// refuses. Its own name, so that the desktop's tests run it too.
+Result<std::vector<std::uint8_t>> inflateExactlyByZlib(std::span<const std::uint8_t> stream,
+                                                       std::size_t size, StreamWrapper wrapper);
+
 /// Compresses `bytes` into a zlib stream (RFC 1950) at the best compression level.
 /// Used by the writers of the asset generator.
 std::vector<std::uint8_t> deflateZlib(std::span<const std::uint8_t> bytes);

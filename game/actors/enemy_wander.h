@@ -4,6 +4,7 @@
 
 #include "engine/base/rect.h"
 #include "engine/base/vec2.h"
+#include "game/battle/battle_constants.h"
 
 // The enemies' random geometry, written over a source of draws so that the
 // exact order and reduction of the draws can be checked with scripted values.
@@ -12,9 +13,6 @@
 /// One draw of the random generator.
 using RandomDraw = std::function<long()>;
 
-/// The field the actors move on, in points.
-inline constexpr float kFieldWidth = 2880.0f;
-inline constexpr float kFieldHeight = 1620.0f;
 /// How far outside the field enemies enter and are culled.
 inline constexpr float kFieldMargin = 300.0f;
 

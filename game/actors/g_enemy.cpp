@@ -101,9 +101,7 @@ void GEnemy::walk() {
   GBaseSprite::walk();
   targetPos = getPosition() + moveVec * kLegLength;
   const engine::Vec2 barOffset(0.0f, bodyHeight / 2.0f);
-  // Whole seconds, as the game has always timed its legs: 3 s at speed 80
-  // (100 points a second), 2 s at 120 (150 points a second).
-  const float legSeconds = static_cast<float>(300 / std::max(speed, 1));
+  const float legSeconds = this->legSeconds();
   runAction(engine::Sequence::create(engine::MoveTo::create(legSeconds, targetPos),
                                      engine::CallFunc::create([this] { changeMoveVec(); }),
                                      engine::CallFunc::create([this] { walk(); })));
@@ -114,6 +112,21 @@ void GEnemy::walk() {
     bloodBarLayer->setPosition(getPosition() + barOffset);
     bloodBarLayer->runAction(engine::MoveTo::create(legSeconds, targetPos + barOffset));
   }
+}
+
+float GEnemy::legSeconds() const {
+  // Whole seconds, as the game has always timed its legs: 3 s at speed 80
+  // (100 points a second), 2 s at 120 (150 points a second).
+  return static_cast<float>(300 / std::max(speed, 1));
+}
+
+engine::Vec2 GEnemy::positionAfter(float seconds) const {
+  const engine::Vec2 at = getPosition();
+  if (getState() != WALK || seconds <= 0.0f) return at;
+  const float left = at.distance(targetPos);
+  const float walked = kLegLength / legSeconds() * seconds;
+  if (walked >= left) return targetPos;
+  return at + (targetPos - at) * (walked / left);
 }
 
 void GEnemy::addBloodBar() {

@@ -57,6 +57,13 @@ class GEnemy : public GBaseSprite {
   /// One walk leg of 300 points along `moveVec` in 300 / speed s, then a
   /// random turn and the next leg, for ever; the bar follows.
   void walk() override;
+  /// How long one walk leg of 300 points takes at `speed`, in seconds.
+  float legSeconds() const;
+  /// Where the enemy will stand `seconds` from now if nothing stops it: on
+  /// along its leg towards `targetPos` while it walks (and at that end once
+  /// there, its next turn being a draw still to come), where it stands in
+  /// any other state. Changes nothing.
+  engine::Vec2 positionAfter(float seconds) const;
   /// Turns `moveAngle` by a random 20 … 49 degrees to either side (wrapped
   /// into −180 … 180), sets `moveVec` and `dir` from it.
   void changeMoveVec();

@@ -15,7 +15,6 @@
 #include "engine/graphics/animation_cache.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/tmx_tiled_map.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label_atlas.h"
 #include "engine/ui/progress_timer.h"
@@ -25,6 +24,7 @@
 #include "game/panels/panel_support.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/shell/bg_music.h"
+#include "game/shell/coin_credit.h"
 
 namespace {
 
@@ -154,29 +154,5 @@ void GEnemy::removeDroppedNode(engine::Node* node) {
 }
 
 void GEnemy::changeGoldNum(int value) {
-  HelloWorld* battle = HelloWorld::single;
-  if (!battle) return;
-  Player& player = battle->player;
-  player.coinsNumber += value;
-  // In 64 bits: a stored mana near the 32-bit limit must not wrap.
-  std::int64_t mana =
-      static_cast<std::int64_t>(player.currentMana) + std::int64_t{value} * player.manaPerCoin;
-  if (battle->uiBar && battle->uiBar->coinsLabel)
-    battle->uiBar->coinsLabel->setString(coinsText(player.coinsNumber));
-  // Play runs on behind the map or hero panel after a coin-shortage cancel:
-  // a counter open there must not fall behind the HUD's.
-  showCoinsOnOpenPanels();
-  Player::storeCoinsNumber(player.coinsNumber);
-  if (mana >= player.maxMana) {
-    mana = player.maxMana;
-    if (battle->uiBar && battle->uiBar->skillButton) battle->uiBar->skillButton->setBright(true);
-  }
-  player.currentMana = static_cast<std::int32_t>(mana);
-  if (battle->heroManaBar)
-    battle->heroManaBar->setPercentage(
-        static_cast<float>(Player::barPercent(player.currentMana, player.maxMana)));
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("currentMana", player.currentMana);
-  (void)store.flush();
-  battle->stats.coinsEarned += value;
+  if (HelloWorld* battle = HelloWorld::single) creditKillCoins(*battle, value);
 }

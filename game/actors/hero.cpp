@@ -7,15 +7,14 @@
 
 #include "engine/core/action_move.h"
 #include "engine/core/sequence.h"
-#include "engine/platform/settings_store.h"
 #include "game/actors/angles.h"
+#include "game/battle/attack_rules.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/shell/bg_music.h"
 
 namespace {
 
-// The hero's bar group floats this far above the hero's position.
-constexpr float kHeroBarOffsetY = 125.0f;
 // Hero 1's lunge: 90 points along its movement vector in 0.2 s.
 constexpr float kLungeDistance = 90.0f;
 constexpr float kLungeSeconds = 0.2f;
@@ -105,8 +104,7 @@ void Hero::changeHero(int heroKind) {
   const DIR keptDir = dir;
   const engine::Vec2 keptMoveVec = moveVec;
   initWithKind(heroKind);
-  grade =
-      engine::SettingsStore::getInstance().getIntegerForKey("grade" + std::to_string(heroKind), 0);
+  grade = Player::storedGrade(heroKind, 0);
   setHero();
   dir = keptDir;
   moveVec = keptMoveVec;
@@ -127,7 +125,7 @@ void Hero::walk() {
   }
   setPosition(getPosition() + moveVec * static_cast<float>(speed));
   if (engine::Node* bars = heroBars()) {
-    bars->setPosition(getPosition() + engine::Vec2(0.0f, kHeroBarOffsetY));
+    bars->setPosition(getPosition() + engine::Vec2(0.0f, kHeroBarRisePoints));
   }
 }
 
@@ -141,7 +139,8 @@ void Hero::attackMove() {
   }
   if (kind == 2) {
     // One hit test serves every bullet in flight.
-    if (normalBulletVect.empty()) schedule(&Hero::hero2_openNormalAttackDetection, 0.1f);
+    if (normalBulletVect.empty())
+      schedule(&Hero::hero2_openNormalAttackDetection, kBulletTestSeconds);
     hero2_addNormalBulletSprite();
   }
 }

@@ -15,15 +15,15 @@
 #include "engine/graphics/tmx_tiled_map.h"
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/hero.h"
+#include "game/battle/attack_rules.h"
+#include "game/battle/battle_constants.h"
+#include "game/battle/depth_order.h"
 #include "game/battle/hello_world.h"
 #include "game/collision/collision_file_cache.h"
 #include "game/shell/bg_music.h"
 
 namespace {
 
-// Hero 2's bullet: 300 points along the hero's facing in 0.5 s.
-constexpr float kBulletReach = 300.0f;
-constexpr float kBulletSeconds = 0.5f;
 constexpr int kBulletZOrder = 1;
 // Light bullets wait 150 points above their landing point, appear one after
 // another 0.3 s apart from 0.6 s on, and fall in 0.3 s.
@@ -38,7 +38,6 @@ constexpr int kSkillFrames = 17;
 constexpr int kWindUpFrames = 7;
 constexpr int kSpinFrames = 4;
 constexpr unsigned kSpinLoops = 10;
-constexpr float kMoveTickSeconds = 0.03f;
 constexpr float kSpinHitSeconds = 0.3f;
 // Hero 2's entry of the hero collision file holds the light bullets' points.
 constexpr int kBulletPointEntry = 1;
@@ -95,11 +94,14 @@ void Hero::hero2_addNormalBulletSprite() {
   if (!bullet) return;
   if (isMirroredDir(dir)) bullet->setScaleX(-1.0f);
   normalBulletVect.pushBack(bullet);
+  // The bullet carries the number of the attack that fired it, so that its
+  // hits count for that attack.
+  if (HelloWorld::single) bullet->setTag(HelloWorld::single->stats.attacksAccepted);
   bullet->setPosition(getPosition());
   if (engine::Node* map = battleMap()) map->addChild(bullet, kBulletZOrder);
   engine::Sprite* flying = bullet.get();
   bullet->runAction(engine::Sequence::create(
-      engine::MoveBy::create(kBulletSeconds, moveVec * kBulletReach),
+      engine::MoveBy::create(kBulletSeconds, moveVec * kBulletReachPoints),
       engine::CallFunc::create([this, flying] { hero2_removeNormalBulletSprite(flying); })));
 }
 
@@ -112,8 +114,9 @@ void Hero::hero2_openNormalAttackDetection() {
   const engine::RefVector<engine::Sprite> bullets = normalBulletVect;
   for (engine::Sprite* bullet : bullets) {
     // Sorted with the actors, as they are.
-    bullet->setLocalZOrder(static_cast<int>(-bullet->getPositionY()));
-    if (HelloWorld::single) HelloWorld::single->heroNormalAttackCollision(bullet->getPosition());
+    bullet->setLocalZOrder(depthForY(bullet->getPositionY()));
+    if (HelloWorld::single)
+      HelloWorld::single->heroNormalAttackCollision(bullet->getPosition(), bullet->getTag());
   }
 }
 

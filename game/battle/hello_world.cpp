@@ -15,29 +15,30 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/tmx_tiled_map.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/menu_item_image.h"
 #include "engine/ui/progress_timer.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
+#include "game/battle/depth_order.h"
 #include "game/input/g_rocker.h"
 #include "game/panels/ui_bar_layer.h"
 #include "game/shell/host_activity.h"
 #include "game/shell/leave_key.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"game"};
+}  // namespace
+
 HelloWorld* HelloWorld::single = nullptr;
 
 namespace {
 
-constexpr int kTileMapTag = 113;
-constexpr int kHeroTag = 110;
-constexpr int kRockerTag = 111;
-constexpr int kAttackButtonTag = 112;
 constexpr int kMapLayerZOrder = -10000;
 constexpr int kHeroStartZOrder = -504;
-constexpr float kHeroBarRise = 125.0f;
 constexpr float kAnimationFrameSeconds = 0.1f;
 
 // Spawn tables, per map and enemy kind 1 to 16: the most alive at once, and
@@ -52,11 +53,6 @@ constexpr float kEnemySpawnIntervals[3][16] = {
     {0, 0, 0.2f, 0.2f, 0.2f, 0, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, 10.0f},
     {0, 0, 0, 0, 0.2f, 0, 0.2f, 0, 0.2f, 0.2f, 0, 0, 0, 0, 0, 10.0f},
 };
-
-// Depth on the map: −y, truncated toward zero.
-int depthOf(float y) {
-  return static_cast<int>(-y);
-}
 
 }  // namespace
 
@@ -130,7 +126,8 @@ bool HelloWorld::init() {
 void HelloWorld::addMap() {
   tileMap = engine::TMXTiledMap::create("map/map01.tmx");
   if (!tileMap) {
-    engine::logError("battle scene: map/map01.tmx could not be loaded; no battle without a field");
+    engine::logError(kLog,
+                     "battle scene: map/map01.tmx could not be loaded; no battle without a field");
     return;
   }
   tileMap->setPosition(0, 0);
@@ -149,13 +146,12 @@ void HelloWorld::addHero() {
   hero->idle();
   hero->setPosition(visibleSize.width / 2, visibleSize.height / 2);
   tileMap->addChild(hero, kHeroStartZOrder, kHeroTag);
-  const std::string gradeKey = "grade" + std::to_string(currentHeroId);
-  hero->grade = engine::SettingsStore::getInstance().getIntegerForKey(gradeKey, 0);
+  hero->grade = Player::storedGrade(currentHeroId, 0);
   hero->setHero();
 }
 
 void HelloWorld::addRocker() {
-  engine::RefPtr<GRocker> rocker = GRocker::create(origin + engine::Vec2(150, 150), 110);
+  engine::RefPtr<GRocker> rocker = GRocker::create(origin + kRockerCentre, kRockerRadiusPoints);
   addChild(rocker, 1, kRockerTag);
 }
 
@@ -174,8 +170,8 @@ void HelloWorld::addAttackButton() {
 void HelloWorld::addHeroBars() {
   const engine::Vec2 heroPosition = hero->getPosition();
   heroBarLayer = engine::Node::create();
-  heroBarLayer->setPosition(heroPosition.x, heroPosition.y + kHeroBarRise);
-  tileMap->addChild(heroBarLayer, depthOf(heroPosition.y + kHeroBarRise));
+  heroBarLayer->setPosition(heroPosition.x, heroPosition.y + kHeroBarRisePoints);
+  tileMap->addChild(heroBarLayer, depthForY(heroPosition.y + kHeroBarRisePoints));
 
   auto makeBar = [](const char* frame, std::int32_t percent) {
     engine::RefPtr<engine::ProgressTimer> bar =
@@ -224,8 +220,8 @@ void HelloWorld::addBackKeyListener() {
 
 void HelloWorld::onEnter() {
   Layer::onEnter();
-  schedule(&HelloWorld::enemyUpdate, 0.2f);
-  schedule(&HelloWorld::heroMoveUpdate, 0.03f);
+  schedule(&HelloWorld::enemyUpdate, kSpawnTickSeconds);
+  schedule(&HelloWorld::heroMoveUpdate, kMoveTickSeconds);
   // The skill needs exactly full mana.
   if (player.currentMana != player.maxMana && uiBar && uiBar->skillButton)
     uiBar->skillButton->setBright(false);

@@ -101,7 +101,9 @@ class HelloWorld : public engine::Layer {
   /// every enemy within 300 points that is alive and neither striking nor
   /// recoiling. Hit enemies lose the hero's `attack` and recoil; killed ones
   /// fall 0.02 s apart, die, drop their coins and free their places at once.
-  void heroNormalAttackCollision(engine::Vec2 p);
+  /// `attackNumber` (BattleStats::attacksAccepted when the attack started;
+  /// 0 for none) is the attack the hit belongs to, for the statistics.
+  void heroNormalAttackCollision(engine::Vec2 p, std::int32_t attackNumber = 0);
   /// Starts the skill (the HUD calls it only with mana exactly full): empties
   /// the mana, turns the movement tick off, and runs the skill of
   /// `currentHeroId`, interrupting whatever the hero was doing.
@@ -192,7 +194,8 @@ class HelloWorld : public engine::Layer {
   // Which attack a hit resolution is for: they differ in polygon, damage,
   // knock-back and whether dying enemies are passed over.
   enum class HitKind { normal, skill };
-  void resolveHit(HitKind kind, engine::Vec2 p);
+  // Whether anything was hit.
+  bool resolveHit(HitKind kind, engine::Vec2 p);
   // A killed or collected enemy's death, then its removal 1.5 s later.
   void startDeath(GEnemy* enemy);
   // Stops the hero's bars where a move of their own (a copy of the hero's

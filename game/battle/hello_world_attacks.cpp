@@ -10,11 +10,12 @@
 #include "engine/core/action_move.h"
 #include "engine/core/director.h"
 #include "engine/core/sequence.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/progress_timer.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/attack_rules.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/battle/saturating_subtract.h"
 #include "game/collision/polygon_collision.h"
@@ -25,20 +26,11 @@
 
 namespace {
 
-constexpr int kComboSteps = 5;
-// A press this many milliseconds after the previous attack's end (at least
-// 1) continues the combo; a later one starts it again.
-constexpr std::int64_t kComboWindowMilliseconds = 499;
-// Enemies farther than this from the attack point are not tested.
-constexpr float kHitReach = 300.0f;
 // Several enemies killed by one hit fall this far apart, in list order.
 constexpr float kKillStaggerSeconds = 0.02f;
 constexpr float kKillRecoilSeconds = 0.3f;
 // A dead enemy's body stays this long after its die animation starts.
 constexpr float kBodyStaysSeconds = 1.5f;
-constexpr float kMoveTickSeconds = 0.03f;
-// The hero's bars float this far above the hero.
-constexpr float kHeroBarRise = 125.0f;
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -46,12 +38,6 @@ using engine::Sequence;
 
 engine::RefPtr<CallFunc> call(std::function<void()> function) {
   return CallFunc::create(std::move(function));
-}
-
-void storeInteger(const char* key, std::int32_t value) {
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey(key, value);
-  (void)store.flush();
 }
 
 void setBarPercent(engine::ProgressTimer* bar, std::int32_t value, std::int32_t maximum) {
@@ -78,20 +64,18 @@ void HelloWorld::heroNormalAttackCallback() {
   canSwitchHero = false;
 
   player.currentBlood = saturatingSubtract(player.currentBlood, player.attackBloodCost);
-  storeInteger("currentBlood", player.currentBlood);
+  Player::storeBlood(player.currentBlood);
+  Player::flushStore();
   setBarPercent(heroBloodBar.get(), player.currentBlood, player.maxBlood);
   stats.bloodSpent += player.attackBloodCost;
+  stats.attacksAccepted += 1;
+  const std::int32_t attackNumber = stats.attacksAccepted;
 
   const int kind = hero->kind;
   if (kind == 1 || kind == 2) {
+    // Only these two read the clock: a replay gives its readings back in order.
     thisTime = getCurrentTime();
-    const std::int64_t since = thisTime - lastTime;
-    if (since >= 1 && since <= kComboWindowMilliseconds) {
-      hero->attackIndex += 1;
-      if (hero->attackIndex > kComboSteps) hero->attackIndex = 1;
-    } else {
-      hero->attackIndex = 1;
-    }
+    hero->attackIndex = nextComboStep(kind, hero->attackIndex, thisTime - lastTime);
   }
 
   unschedule(&HelloWorld::heroMoveUpdate);
@@ -105,9 +89,10 @@ void HelloWorld::heroNormalAttackCallback() {
   switch (kind) {
     case 1:
       // Hits at once, from where the hero stood before its lunge.
-      runAction(Sequence::create(attackMove, call([this, p] { heroNormalAttackCollision(p); }),
-                                 DelayTime::create(0.3f), call([this] { getLastTime(); }),
-                                 DelayTime::create(0.1f), toIdle));
+      runAction(Sequence::create(
+          attackMove, call([this, p, attackNumber] { heroNormalAttackCollision(p, attackNumber); }),
+          DelayTime::create(0.3f), call([this] { getLastTime(); }), DelayTime::create(0.1f),
+          toIdle));
       break;
     case 2:
       // Hits only through its bullet.
@@ -115,17 +100,20 @@ void HelloWorld::heroNormalAttackCallback() {
                                  call([this] { getLastTime(); }), DelayTime::create(0.1f), toIdle));
       break;
     case 3:
-      runAction(Sequence::create(attackMove, DelayTime::create(0.8f),
-                                 call([this, p] { heroNormalAttackCollision(p); }),
-                                 DelayTime::create(0.7f), toIdle));
+      runAction(Sequence::create(
+          attackMove, DelayTime::create(kHeroThreeHitDelaySeconds),
+          call([this, p, attackNumber] { heroNormalAttackCollision(p, attackNumber); }),
+          DelayTime::create(0.7f), toIdle));
       break;
     default:
       break;
   }
 }
 
-void HelloWorld::heroNormalAttackCollision(engine::Vec2 p) {
-  resolveHit(HitKind::normal, p);
+void HelloWorld::heroNormalAttackCollision(engine::Vec2 p, std::int32_t attackNumber) {
+  if (!resolveHit(HitKind::normal, p) || attackNumber <= stats.lastLandedAttack) return;
+  stats.attacksLanded += 1;
+  stats.lastLandedAttack = attackNumber;
 }
 
 void HelloWorld::skillAttackCollision(engine::Vec2 p) {
@@ -136,8 +124,8 @@ void HelloWorld::hero1_skillAttackCollision() {
   if (hero) skillAttackCollision(hero->getPosition());
 }
 
-void HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
-  if (!hero) return;
+bool HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
+  if (!hero) return false;
   const bool skill = hitKind == HitKind::skill;
   PolygonPoints attack = skill ? PolygonCollision::getHeroSkillAttackPolygon(hero->kind)
                                : PolygonCollision::getHeroNormalAttackPolygon(hero->kind, hero->dir,
@@ -149,13 +137,7 @@ void HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
   bool hitAny = false;
   for (std::size_t i = 0; i < enemyVect.size(); ++i) {
     GEnemy* e = enemyVect.at(i);
-    const engine::Vec2 q = e->getPosition();
-    const STATE state = e->getState();
-    if (e->blood <= 0 || p.distance(q) > kHitReach || state == ATTACK || state == INJURED) continue;
-    if (skill && state == DEAD) continue;
-    PolygonPoints body = PolygonCollision::getEnemyPolygon(e);
-    body.translate(q);
-    if (!PolygonCollision::polygonCollision(attack.quad(), body.quad())) continue;
+    if (!hitConsiders(*e, p, skill) || !hitLands(attack, *e)) continue;
     hitAny = true;
 
     e->blood = std::max(saturatingSubtract(e->blood, damage), 0);
@@ -190,6 +172,7 @@ void HelloWorld::resolveHit(HitKind hitKind, engine::Vec2 p) {
     enemyVect.erase(e);
     if (e->kind >= 1 && e->kind <= 16) enemyCounts[e->kind - 1] -= 1;
   }
+  return hitAny;
 }
 
 void HelloWorld::startDeath(GEnemy* enemy) {
@@ -210,7 +193,8 @@ void HelloWorld::reportHitTest(const engine::Vec2* polygonOnMap, bool hit) const
 void HelloWorld::heroSkillAttackCallback() {
   if (!hero) return;
   player.currentMana = 0;
-  storeInteger("currentMana", player.currentMana);
+  Player::storeMana(player.currentMana);
+  Player::flushStore();
   setBarPercent(heroManaBar.get(), player.currentMana, player.maxMana);
   if (uiBar && uiBar->skillButton) uiBar->skillButton->setBright(false);
   stats.skillsUsed += 1;
@@ -249,7 +233,7 @@ void HelloWorld::heroSkillAttackCallback() {
 void HelloWorld::keepHeroBarsAboveHero() {
   if (!hero || !heroBarLayer) return;
   heroBarLayer->stopAllActions();
-  heroBarLayer->setPosition(hero->getPosition() + engine::Vec2(0.0f, kHeroBarRise));
+  heroBarLayer->setPosition(hero->getPosition() + engine::Vec2(0.0f, kHeroBarRisePoints));
 }
 
 void HelloWorld::hero_changeToIdle() {

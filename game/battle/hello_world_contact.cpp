@@ -5,7 +5,6 @@
 #include "engine/core/action_callback.h"
 #include "engine/core/action_move.h"
 #include "engine/core/sequence.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/progress_timer.h"
 #include "game/actors/enemy_wander.h"
 #include "game/actors/g_enemy.h"
@@ -47,9 +46,8 @@ void HelloWorld::enemyAttackCollision(GEnemy* enemy) {
 
   // Blood may go below 0: the next attack press offers the refill.
   player.currentBlood = saturatingSubtract(player.currentBlood, enemy->attack);
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("currentBlood", player.currentBlood);
-  (void)store.flush();
+  Player::storeBlood(player.currentBlood);
+  Player::flushStore();
   if (heroBloodBar)
     heroBloodBar->setPercentage(
         static_cast<float>(Player::barPercent(player.currentBlood, player.maxBlood)));

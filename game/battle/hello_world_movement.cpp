@@ -1,25 +1,17 @@
 // The battle scene's movement tick: joystick steering, depth order, the
 // camera that moves the tile map, and the field's border.
 
-#include <algorithm>
-
 #include "engine/core/director.h"
 #include "engine/graphics/tmx_tiled_map.h"
 #include "game/actors/enemy_wander.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
+#include "game/battle/depth_order.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 
 namespace {
-
-constexpr int kRockerTag = 111;
-
-// Depth on the map: lower actors draw in front of higher ones. The z-order is
-// −y truncated toward zero, clamped so that no position can overflow an int.
-int depthForY(float y) {
-  return static_cast<int>(-std::clamp(y, -1.0e9f, 1.0e9f));
-}
 
 void setDepth(engine::Node* node, int z) {
   if (node) node->setLocalZOrder(z);

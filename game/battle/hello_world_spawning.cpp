@@ -5,6 +5,8 @@
 #include "engine/graphics/tmx_tiled_map.h"
 #include "game/actors/enemy_wander.h"
 #include "game/actors/g_enemy.h"
+#include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 
 namespace {
@@ -18,6 +20,13 @@ constexpr float kContactCheckSeconds = 1.0f;
 }  // namespace
 
 void HelloWorld::enemyUpdate(float dt) {
+  stats.ticks += 1;
+  if (hero) {
+    const engine::Vec2 at = hero->getPosition();
+    if (at.x < kEdgeBandPoints || at.x > kFieldWidth - kEdgeBandPoints || at.y < kEdgeBandPoints ||
+        at.y > kFieldHeight - kEdgeBandPoints)
+      stats.ticksNearEdge += 1;
+  }
   // A stored map number outside 1 … 3 is a map without spawns, not an index
   // out of the tables.
   const int map = player.mapNumber;

@@ -11,6 +11,11 @@
 #include "engine/base/log.h"
 
 namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"game"};
+}  // namespace
+
+namespace {
 
 using rapidjson::Value;
 
@@ -185,7 +190,7 @@ struct CollisionFile::Document {
                      const std::string& fault) {
     const std::string message =
         fileName + ": " + (where.empty() ? fault : where + " " + fault) + "; no polygon";
-    engine::logErrorOnce(message, message);
+    engine::logErrorOnce(kLog, message, message);
   }
 };
 
@@ -198,7 +203,7 @@ engine::Result<std::shared_ptr<const CollisionFile>> CollisionFile::parse(std::s
                                                                           std::string name) {
   auto fail = [&](const std::string& fault) -> engine::Error {
     std::string message = name + ": collision data: " + fault;
-    engine::logErrorOnce(message, message);
+    engine::logErrorOnce(kLog, message, message);
     return engine::Error{std::move(message)};
   };
   if (text.size() > kMaxBytes) {
@@ -274,6 +279,6 @@ std::vector<engine::Vec2> CollisionFile::bulletPoints(int entry) const {
   if (list) where = describe({element(entry), member("bulletPoint")}, 2);
   const std::string message =
       name_ + ": " + (where.empty() ? fault : where + " " + fault) + "; no bullet points";
-  engine::logErrorOnce(message, message);
+  engine::logErrorOnce(kLog, message, message);
   return {};
 }

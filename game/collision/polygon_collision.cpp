@@ -7,6 +7,11 @@
 #include "game/collision/collision_file_cache.h"
 
 namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"game"};
+}  // namespace
+
+namespace {
 
 constexpr const char* kHeroFile = "hero/hero_collision.json";
 constexpr const char* kEnemyFile = "npc/npc_collision.json";
@@ -36,7 +41,7 @@ inline void project(engine::Vec2 axis, const Polygon& polygon, float& min, float
 }
 
 PolygonPoints refused(const std::string& message) {
-  engine::logErrorOnce(message, message);
+  engine::logErrorOnce(kLog, message, message);
   return PolygonPoints{};
 }
 

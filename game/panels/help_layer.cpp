@@ -3,6 +3,7 @@
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/shell/bg_music.h"
+#include "game/shell/key_hints.h"
 
 using engine::ui::Widget;
 
@@ -18,6 +19,7 @@ bool HelpLayer::init() {
 bool HelpLayer::addHelpBar() {
   Widget* layout = addPanelLayout(*this, "ui/bangzhu/bangzhu.ExportJson");
   if (!layout) return false;
+  applyKeyHints(*layout);
   bindButton(this, layout, "Button_3", &HelpLayer::cancelButtonCallBack);
   return true;
 }

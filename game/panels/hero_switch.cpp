@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/settings_store.h"
+#include "game/progress/player.h"
 
 namespace {
 
@@ -22,6 +22,5 @@ std::optional<int> findSwitchHero(int current, bool forward,
 }
 
 bool isHeroUnlockStored(int hero) {
-  return engine::SettingsStore::getInstance().getBoolForKey("areHeroUnlock" + std::to_string(hero),
-                                                            false);
+  return Player::storedHeroUnlock(hero, false);
 }

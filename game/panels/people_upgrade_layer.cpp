@@ -1,16 +1,19 @@
 #include "game/panels/people_upgrade_layer.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/settings_store.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/hero.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/coin_shortage_layer.h"
+#include "game/panels/label_fit.h"
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/ui_bar_layer.h"
+#include "game/shell/asset_manifest.h"
 #include "game/shell/bg_music.h"
 
 using engine::ui::TextAtlas;
@@ -20,6 +23,8 @@ namespace {
 
 constexpr const char* kUpgradeNormal = "shengji1.png";
 constexpr const char* kUpgradePressed = "shengji2.png";
+// How far inside a card's picture its rim ends.
+constexpr float kCardBorderPoints = assetManifest::kPanelCardInsetPoints;
 
 void setText(TextAtlas* label, const std::string& text) {
   if (label) label->setString(text);
@@ -74,10 +79,16 @@ bool PeopleUpgradeLayer::addPeopleUpgradeBar() {
   auto label = [layout](const char* name) {
     return engine::ui::findWidgetAs<TextAtlas>(layout, name);
   };
-  bindButton(this, layout, "Button_2", &PeopleUpgradeLayer::cancelButtonCallBack);
+  engine::ui::Button* close =
+      bindButton(this, layout, "Button_2", &PeopleUpgradeLayer::cancelButtonCallBack);
   coinsLabel = label("AtlasLabel_19");
+  if (coinsLabel) fitLabelBefore(*coinsLabel, close);
   if (HelloWorld::single) setText(coinsLabel, coinsText(HelloWorld::single->player.coinsNumber));
 
+  for (int kind = 1; kind <= 3; ++kind) {
+    priceCaptions_[kind - 1] = label(("Text_price" + intText(kind)).c_str());
+    stateCaptions_[kind - 1] = label(("Text_state" + intText(kind)).c_str());
+  }
   bindButton(this, layout, "Button_8", &PeopleUpgradeLayer::hero1_ButtonCallBack);
   gradeLabel1 = label("AtlasLabel_3_0");
   attackLabel1 = label("AtlasLabel_6");
@@ -102,7 +113,24 @@ bool PeopleUpgradeLayer::addPeopleUpgradeBar() {
   priceLabel3 = label("AtlasLabel_10_1");
   showHero(3);
   if (previewHero3->isUnlocked) showUnlockedLook(hero3, kUpgradeNormal, kUpgradePressed);
+
+  // Every figure stays inside its hero's card, however large it grows.
+  for (int kind = 1; kind <= 3; ++kind) {
+    const auto* card =
+        engine::ui::findWidgetAs<engine::ui::ImageView>(layout, "Image_card" + intText(kind));
+    if (!card) continue;
+    const float right = card->getBoundingBox().getMaxX() - kCardBorderPoints;
+    for (TextAtlas* value : cardLabels(kind)) {
+      if (value) fitLabelBefore(*value, right);
+    }
+  }
   return true;
+}
+
+std::array<TextAtlas*, 4> PeopleUpgradeLayer::cardLabels(int kind) const {
+  if (kind == 1) return {gradeLabel1, attackLabel1, skillLabel1, priceLabel1};
+  if (kind == 2) return {gradeLabel2, attackLabel2, skillLabel2, priceLabel2};
+  return {gradeLabel3, attackLabel3, skillLabel3, priceLabel3};
 }
 
 void PeopleUpgradeLayer::showHero(int kind) {
@@ -113,14 +141,20 @@ void PeopleUpgradeLayer::showHero(int kind) {
   const double attackFactor = kind == 2 ? 1.5 : 1.0;
   const double skillFactor = kind == 2 ? 1.5 : kind == 3 ? 3.0 : 1.0;
   const int price = kind == 1 || hero->isUnlocked ? hero->upgradePrice : hero->unlockPrice;
-  TextAtlas* labels[3][4] = {{gradeLabel1, attackLabel1, skillLabel1, priceLabel1},
-                             {gradeLabel2, attackLabel2, skillLabel2, priceLabel2},
-                             {gradeLabel3, attackLabel3, skillLabel3, priceLabel3}};
-  TextAtlas* const* row = labels[kind - 1];
+  const std::array<TextAtlas*, 4> row = cardLabels(kind);
   setText(row[0], intText(hero->grade));
   setText(row[1], intText(static_cast<int>(hero->attack * attackFactor)));
   setText(row[2], intText(static_cast<int>(hero->skillAttack * skillFactor)));
   setText(row[3], intText(price));
+  showHeroState(kind);
+}
+
+void PeopleUpgradeLayer::showHeroState(int kind) {
+  const Hero* hero = previewHero(kind);
+  if (!hero) return;
+  const bool unlocked = kind == 1 || hero->isUnlocked;
+  setText(priceCaptions_[kind - 1], unlocked ? "UPGRADE" : "UNLOCK");
+  setText(stateCaptions_[kind - 1], unlocked ? "READY TO FIGHT" : "LOCKED");
 }
 
 void PeopleUpgradeLayer::hero1_ButtonCallBack(engine::Ref* sender, Widget::TouchEventType type) {
@@ -139,8 +173,6 @@ void PeopleUpgradeLayer::heroPress(engine::Ref* sender, int kind) {
   Hero* hero = previewHero(kind);
   if (!HelloWorld::single || !hero) return;
   Player& player = HelloWorld::single->player;
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  const std::string suffix = std::to_string(kind);
   // Hero 1 is always unlocked. A locked hero is only ever unlocked, even
   // when the coins would cover the upgrade price.
   const bool unlocked = kind == 1 || hero->isUnlocked;
@@ -150,9 +182,9 @@ void PeopleUpgradeLayer::heroPress(engine::Ref* sender, int kind) {
     hero->grade += 1;
     recordGrade(player, kind) += 1;
     hero->setHero();
-    store.setIntegerForKey("grade" + suffix, recordGrade(player, kind));
+    Player::storeGrade(kind, recordGrade(player, kind));
     Player::storeCoinsNumber(player.coinsNumber);
-    (void)store.flush();
+    Player::flushStore();
     showHero(kind);
     setText(coinsLabel, coinsText(player.coinsNumber));
     return;
@@ -163,9 +195,9 @@ void PeopleUpgradeLayer::heroPress(engine::Ref* sender, int kind) {
     hero->isUnlocked = true;
     player.coinsNumber -= hero->unlockPrice;
     showUnlockedLook(sender, kUpgradeNormal, kUpgradePressed);
-    store.setBoolForKey("areHeroUnlock" + suffix, true);
+    Player::storeHeroUnlock(kind, true);
     Player::storeCoinsNumber(player.coinsNumber);
-    (void)store.flush();
+    Player::flushStore();
     showHero(kind);
     setText(coinsLabel, coinsText(player.coinsNumber));
     return;
@@ -178,8 +210,7 @@ void PeopleUpgradeLayer::cancelButtonCallBack(engine::Ref*, Widget::TouchEventTy
   if (type != Widget::TouchEventType::ENDED) return;
   playButtonClick();
   if (HelloWorld* battle = HelloWorld::single; battle && battle->hero) {
-    const std::string key = "grade" + std::to_string(battle->currentHeroId);
-    battle->hero->grade = engine::SettingsStore::getInstance().getIntegerForKey(key, 0);
+    battle->hero->grade = Player::storedGrade(battle->currentHeroId, 0);
     battle->hero->setHero();
   }
   for (engine::RefPtr<Hero>* preview : {&previewHero1, &previewHero2, &previewHero3}) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/base/ref.h"
 #include "engine/core/layer.h"
 #include "engine/ui/widget.h"
@@ -62,5 +64,15 @@ class PeopleUpgradeLayer : public engine::Layer {
   void heroPress(engine::Ref* sender, int kind);
   /// Shows hero `kind`'s grade, damage (with its display factors) and price.
   void showHero(int kind);
+  /// Shows what hero `kind`'s price buys: its unlock while locked, else its
+  /// next grade.
+  void showHeroState(int kind);
   Hero* previewHero(int kind) const;
+  /// Hero `kind`'s grade, attack, skill and price labels.
+  std::array<engine::ui::TextAtlas*, 4> cardLabels(int kind) const;
+
+  // The captions beside each hero's price and under its figures ("Text_price1",
+  // "Text_state1", …): they say whether the price unlocks or upgrades.
+  std::array<engine::ui::TextAtlas*, 3> priceCaptions_{};
+  std::array<engine::ui::TextAtlas*, 3> stateCaptions_{};
 };

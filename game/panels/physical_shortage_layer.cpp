@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/platform/settings_store.h"
 #include "engine/ui/progress_timer.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/coin_shortage_layer.h"
@@ -45,11 +44,11 @@ void PhysicalShortageLayer::buyButtonCallBack(engine::Ref*, Widget::TouchEventTy
   player.currentBlood = player.maxBlood;
   if (battle->heroBloodBar) battle->heroBloodBar->setPercentage(100);
   player.coinsNumber -= kRefillPrice;
+  battle->stats.refillsBought += 1;
   showCoinsOnHud();
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("currentBlood", player.currentBlood);
+  Player::storeBlood(player.currentBlood);
   Player::storeCoinsNumber(player.coinsNumber);
-  (void)store.flush();
+  Player::flushStore();
   closePanel(kPhysicalShortageTag);
   resumeGameLoop();
 }

@@ -3,14 +3,16 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/platform/audio_engine.h"
-#include "engine/platform/settings_store.h"
+#include "engine/ui/image_view.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/g_enemy.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/coin_shortage_layer.h"
+#include "game/panels/label_fit.h"
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/ui_bar_layer.h"
+#include "game/shell/asset_manifest.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
 
@@ -21,6 +23,8 @@ namespace {
 
 constexpr const char* kEnterNormal = "jinru1.png";
 constexpr const char* kEnterPressed = "jinru2.png";
+// How far inside a card's picture its rim ends.
+constexpr float kCardBorderPoints = assetManifest::kPanelCardInsetPoints;
 
 void setLabel(Widget* layout, const char* name, const std::string& text) {
   if (auto* label = engine::ui::findWidgetAs<TextAtlas>(layout, name)) label->setString(text);
@@ -38,9 +42,8 @@ void travelToMap(int map) {
     return;
   }
   ReplaceMapLayer::releaseEnemy();
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("mapNumber", map);
-  (void)store.flush();
+  Player::storeMapNumber(map);
+  Player::flushStore();
   engine::Director::getInstance()->replaceScene(GLoad::createScene());
 }
 
@@ -61,8 +64,10 @@ bool ReplaceMapLayer::addReplaceMapBar() {
   Widget* layout = addPanelLayout(*this, "ui/ditu/ditu.ExportJson");
   if (!layout) return false;
   const Player* player = HelloWorld::single ? &HelloWorld::single->player : nullptr;
-  bindButton(this, layout, "Button_4", &ReplaceMapLayer::cancelButtonCallBack);
+  engine::ui::Button* close =
+      bindButton(this, layout, "Button_4", &ReplaceMapLayer::cancelButtonCallBack);
   coinsLabel = engine::ui::findWidgetAs<TextAtlas>(layout, "AtlasLabel_10");
+  if (coinsLabel) fitLabelBefore(*coinsLabel, close);
   if (coinsLabel && player) coinsLabel->setString(coinsText(player->coinsNumber));
   bindButton(this, layout, "Button_5", &ReplaceMapLayer::map1_ButtonCallBack);
   setLabel(layout, "AtlasLabel_5", intText(0));
@@ -74,7 +79,27 @@ bool ReplaceMapLayer::addReplaceMapBar() {
       bindButton(this, layout, "Button_10", &ReplaceMapLayer::map3_ButtonCallBack);
   if (player && player->areMapUnlock3) showUnlockedLook(map3, kEnterNormal, kEnterPressed);
   setLabel(layout, "AtlasLabel_5_1", intText(map3Price));
+
+  // Each price stays inside its map's card; the caption beside it says
+  // whether it is still to pay.
+  const char* prices[] = {"AtlasLabel_5", "AtlasLabel_5_0", "AtlasLabel_5_1"};
+  for (int map = 1; map <= 3; ++map) {
+    priceCaptions_[map - 1] =
+        engine::ui::findWidgetAs<TextAtlas>(layout, "Text_price" + intText(map));
+    auto* price = engine::ui::findWidgetAs<TextAtlas>(layout, prices[map - 1]);
+    const auto* card =
+        engine::ui::findWidgetAs<engine::ui::ImageView>(layout, "Image_card" + intText(map));
+    if (price && card) fitLabelBefore(*price, card->getBoundingBox().getMaxX() - kCardBorderPoints);
+  }
+  if (player) {
+    if (player->areMapUnlock2) showPaid(2);
+    if (player->areMapUnlock3) showPaid(3);
+  }
   return true;
+}
+
+void ReplaceMapLayer::showPaid(int map) {
+  if (TextAtlas* caption = priceCaptions_[map - 1]) caption->setString("PAID");
 }
 
 void ReplaceMapLayer::map1_ButtonCallBack(engine::Ref*, Widget::TouchEventType type) {
@@ -85,16 +110,16 @@ void ReplaceMapLayer::map1_ButtonCallBack(engine::Ref*, Widget::TouchEventType t
 
 void ReplaceMapLayer::map2_ButtonCallBack(engine::Ref* sender, Widget::TouchEventType type) {
   if (type != Widget::TouchEventType::ENDED || !HelloWorld::single) return;
-  lockedMapPress(sender, 2, HelloWorld::single->player.areMapUnlock2, map2Price, "areMapUnlock2");
+  lockedMapPress(sender, 2, HelloWorld::single->player.areMapUnlock2, map2Price);
 }
 
 void ReplaceMapLayer::map3_ButtonCallBack(engine::Ref* sender, Widget::TouchEventType type) {
   if (type != Widget::TouchEventType::ENDED || !HelloWorld::single) return;
-  lockedMapPress(sender, 3, HelloWorld::single->player.areMapUnlock3, map3Price, "areMapUnlock3");
+  lockedMapPress(sender, 3, HelloWorld::single->player.areMapUnlock3, map3Price);
 }
 
 void ReplaceMapLayer::lockedMapPress(engine::Ref* sender, int map, bool& unlocked,
-                                     std::int32_t price, const char* unlockKey) {
+                                     std::int32_t price) {
   Player& player = HelloWorld::single->player;
   if (unlocked) {
     playButtonClick();
@@ -105,12 +130,12 @@ void ReplaceMapLayer::lockedMapPress(engine::Ref* sender, int map, bool& unlocke
     playPurchaseSound();
     unlocked = true;
     player.coinsNumber -= price;
-    engine::SettingsStore& store = engine::SettingsStore::getInstance();
-    store.setBoolForKey(unlockKey, true);
+    Player::storeMapUnlock(map, true);
     Player::storeCoinsNumber(player.coinsNumber);
-    (void)store.flush();
+    Player::flushStore();
     if (coinsLabel) coinsLabel->setString(coinsText(player.coinsNumber));
     showUnlockedLook(sender, kEnterNormal, kEnterPressed);
+    showPaid(map);
     return;
   }
   playButtonClick();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/base/ref.h"
@@ -49,6 +50,9 @@ class ReplaceMapLayer : public engine::Layer {
 
  private:
   /// A press on the button of map 2 or 3.
-  void lockedMapPress(engine::Ref* sender, int map, bool& unlocked, std::int32_t price,
-                      const char* unlockKey);
+  void lockedMapPress(engine::Ref* sender, int map, bool& unlocked, std::int32_t price);
+  /// Map `map`'s price is paid: its caption says so ("Text_price2", …).
+  void showPaid(int map);
+
+  std::array<engine::ui::TextAtlas*, 3> priceCaptions_{};
 };

@@ -4,14 +4,15 @@
 #include <string>
 
 #include "engine/platform/audio_engine.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text_atlas.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/panels/hero_switch.h"
+#include "game/panels/label_fit.h"
 #include "game/panels/panel_support.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/pay_layer.h"
@@ -28,16 +29,6 @@ std::string portraitFrame(int heroNumber) {
   char name[64];
   std::snprintf(name, sizeof name, "hero%d_touxiang.png", heroNumber);
   return name;
-}
-
-// A long count would run under the add-coins button: the counter is drawn
-// smaller instead, never cut, so that any count stays whole and readable.
-void fitCoinsLabel(engine::ui::TextAtlas& label, const Button* addCoins) {
-  if (!addCoins || label.getParent() != addCoins->getParent()) return;
-  constexpr float kGapPoints = 4;
-  const float room =
-      addCoins->getBoundingBox().getMinX() - label.getBoundingBox().getMinX() - kGapPoints;
-  if (room > 0) label.setMaxWidth(room);
 }
 
 }  // namespace
@@ -69,7 +60,8 @@ void UIBarLayer::addUIBar() {
 
   coinsLabel = engine::ui::findWidgetAs<engine::ui::TextAtlas>(layout.get(), "AtlasLabel_3");
   if (coinsLabel) {
-    fitCoinsLabel(*coinsLabel, engine::ui::findWidgetAs<Button>(layout.get(), "Button_5"));
+    // A long count is drawn smaller rather than run under the add-coins button.
+    fitLabelBefore(*coinsLabel, engine::ui::findWidgetAs<Button>(layout.get(), "Button_5"));
     coinsLabel->setString(coinsText(player.coinsNumber));
   }
   heroImage = engine::ui::findWidgetAs<engine::ui::ImageView>(layout.get(), "Image_12");
@@ -90,15 +82,15 @@ void UIBarLayer::addUIBar() {
   bind("Button_8", &UIBarLayer::leftChange_heroButtonCallBack);
   bind("Button_7", &UIBarLayer::rightChange_heroButtonCallBack);
   bind("Button_5", &UIBarLayer::addCoinsButtonCallBack);
-  bind("Button_12", &UIBarLayer::pauseButtonCallBack);
-  Button* music = bind("Button_10", &UIBarLayer::musicButtonCallBack);
+  bind(kPauseButtonName, &UIBarLayer::pauseButtonCallBack);
+  Button* music = bind(kHudMusicButtonName, &UIBarLayer::musicButtonCallBack);
   // This is what starts the battle music.
   if (!isBgMusic) {
     if (music) showMusicOffLook(*music);
   } else {
     engine::AudioEngine::getInstance().playBackgroundMusic(kBackgroundMusic, true);
   }
-  skillButton = bind("Button_13", &UIBarLayer::skillAttackButtonCallBack);
+  skillButton = bind(kSkillButtonName, &UIBarLayer::skillAttackButtonCallBack);
 }
 
 void UIBarLayer::changeHero(int heroNumber) {
@@ -133,10 +125,9 @@ void UIBarLayer::switchHero(bool forward) {
   if (!next || *next == battle->currentHeroId) return;
   battle->currentHeroId = *next;
   battle->player.heroID = *next;
-  engine::SettingsStore& store = engine::SettingsStore::getInstance();
-  store.setIntegerForKey("heroID", *next);
+  Player::storeHeroId(*next);
   // Flushed at once, so that an app killed now still comes back with this hero.
-  (void)store.flush();
+  Player::flushStore();
   changeHero(*next);
 }
 

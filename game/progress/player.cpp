@@ -4,12 +4,15 @@
 #include <limits>
 
 #include "engine/platform/settings_store.h"
+#include "game/progress/stored_keys.h"
 
 namespace {
 
 engine::SettingsStore& store() {
   return engine::SettingsStore::getInstance();
 }
+
+constexpr std::int64_t kFirstCoins = 500;
 
 }  // namespace
 
@@ -18,10 +21,10 @@ Player::Player() {
   manaPerCoin = 4;
   maxMana = 1000;
   maxBlood = 1000;
-  currentBlood = store().getIntegerForKey("currentBlood", maxBlood);
-  currentMana = store().getIntegerForKey("currentMana", maxMana);
-  coinsNumber = store().getIntegerForKey("coinsNumber", 500);
-  heroID = store().getIntegerForKey("heroID", 1);
+  currentBlood = store().getIntegerForKey(storedKeys::kCurrentBlood, maxBlood);
+  currentMana = store().getIntegerForKey(storedKeys::kCurrentMana, maxMana);
+  coinsNumber = storedCoinsNumber();
+  heroID = store().getIntegerForKey(storedKeys::kHeroId, 1);
   initHero();
   saveHeroData();
   initMap();
@@ -29,43 +32,39 @@ Player::Player() {
 }
 
 void Player::initHero() {
-  grade1 = store().getIntegerForKey("grade1", 1);
-  grade2 = store().getIntegerForKey("grade2", 1);
-  grade3 = store().getIntegerForKey("grade3", 1);
-  areHeroUnlock1 = store().getBoolForKey("areHeroUnlock1", true);
-  areHeroUnlock2 = store().getBoolForKey("areHeroUnlock2", false);
-  areHeroUnlock3 = store().getBoolForKey("areHeroUnlock3", false);
+  grade1 = storedGrade(1, 1);
+  grade2 = storedGrade(2, 1);
+  grade3 = storedGrade(3, 1);
+  areHeroUnlock1 = storedHeroUnlock(1, true);
+  areHeroUnlock2 = storedHeroUnlock(2, false);
+  areHeroUnlock3 = storedHeroUnlock(3, false);
 }
 
 void Player::saveHeroData() {
-  engine::SettingsStore& settings = store();
-  settings.setIntegerForKey("currentBlood", currentBlood);
-  settings.setIntegerForKey("currentMana", currentMana);
+  storeBlood(currentBlood);
+  storeMana(currentMana);
   storeCoinsNumber(coinsNumber);
-  settings.setIntegerForKey("heroID", heroID);
-  settings.setIntegerForKey("grade1", grade1);
-  settings.setIntegerForKey("grade2", grade2);
-  settings.setIntegerForKey("grade3", grade3);
-  settings.setBoolForKey("areHeroUnlock1", areHeroUnlock1);
-  settings.setBoolForKey("areHeroUnlock2", areHeroUnlock2);
-  settings.setBoolForKey("areHeroUnlock3", areHeroUnlock3);
-  // A failed flush is not the player's concern: the store reports it on
-  // stderr and keeps the values for the next flush.
-  (void)settings.flush();
+  storeHeroId(heroID);
+  storeGrade(1, grade1);
+  storeGrade(2, grade2);
+  storeGrade(3, grade3);
+  storeHeroUnlock(1, areHeroUnlock1);
+  storeHeroUnlock(2, areHeroUnlock2);
+  storeHeroUnlock(3, areHeroUnlock3);
+  flushStore();
 }
 
 void Player::initMap() {
-  areMapUnlock2 = store().getBoolForKey("areMapUnlock2", false);
-  areMapUnlock3 = store().getBoolForKey("areMapUnlock3", false);
-  mapNumber = store().getIntegerForKey("mapNumber", 1);
+  areMapUnlock2 = store().getBoolForKey(storedKeys::mapUnlock(2), false);
+  areMapUnlock3 = store().getBoolForKey(storedKeys::mapUnlock(3), false);
+  mapNumber = storedMapNumber();
 }
 
 void Player::saveMap() {
-  engine::SettingsStore& settings = store();
-  settings.setBoolForKey("areMapUnlock2", areMapUnlock2);
-  settings.setBoolForKey("areMapUnlock3", areMapUnlock3);
-  settings.setIntegerForKey("mapNumber", mapNumber);
-  (void)settings.flush();
+  storeMapUnlock(2, areMapUnlock2);
+  storeMapUnlock(3, areMapUnlock3);
+  storeMapNumber(mapNumber);
+  flushStore();
 }
 
 std::int32_t Player::storedCoinsValue(std::int64_t coins) {
@@ -74,7 +73,67 @@ std::int32_t Player::storedCoinsValue(std::int64_t coins) {
 }
 
 void Player::storeCoinsNumber(std::int64_t coins) {
-  store().setIntegerForKey("coinsNumber", storedCoinsValue(coins));
+  store().setIntegerForKey(storedKeys::kCoinsNumber, storedCoinsValue(coins));
+}
+
+bool Player::collectCoins(int coins) {
+  coinsNumber += coins;
+  // In 64 bits: a stored mana near the 32-bit limit must not wrap.
+  const std::int64_t mana = std::min<std::int64_t>(
+      std::int64_t{currentMana} + std::int64_t{coins} * manaPerCoin, maxMana);
+  currentMana = static_cast<std::int32_t>(mana);
+  storeCoinsNumber(coinsNumber);
+  storeMana(currentMana);
+  flushStore();
+  return currentMana == maxMana;
+}
+
+void Player::storeBlood(std::int32_t blood) {
+  store().setIntegerForKey(storedKeys::kCurrentBlood, blood);
+}
+
+void Player::storeMana(std::int32_t mana) {
+  store().setIntegerForKey(storedKeys::kCurrentMana, mana);
+}
+
+void Player::storeHeroId(std::int32_t hero) {
+  store().setIntegerForKey(storedKeys::kHeroId, hero);
+}
+
+void Player::storeMapNumber(std::int32_t map) {
+  store().setIntegerForKey(storedKeys::kMapNumber, map);
+}
+
+void Player::storeGrade(int hero, std::int32_t grade) {
+  store().setIntegerForKey(storedKeys::grade(hero), grade);
+}
+
+void Player::storeHeroUnlock(int hero, bool unlocked) {
+  store().setBoolForKey(storedKeys::heroUnlock(hero), unlocked);
+}
+
+void Player::storeMapUnlock(int map, bool unlocked) {
+  store().setBoolForKey(storedKeys::mapUnlock(map), unlocked);
+}
+
+void Player::flushStore() {
+  (void)store().flush();
+}
+
+std::int32_t Player::storedGrade(int hero, std::int32_t absent) {
+  return store().getIntegerForKey(storedKeys::grade(hero), absent);
+}
+
+bool Player::storedHeroUnlock(int hero, bool absent) {
+  return store().getBoolForKey(storedKeys::heroUnlock(hero), absent);
+}
+
+std::int32_t Player::storedMapNumber() {
+  return store().getIntegerForKey(storedKeys::kMapNumber, 1);
+}
+
+std::int64_t Player::storedCoinsNumber() {
+  return store().getIntegerForKey(storedKeys::kCoinsNumber, kFirstCoins);
 }
 
 int Player::barPercent(std::int32_t value, std::int32_t maximum) {

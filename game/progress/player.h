@@ -5,8 +5,9 @@
 /// The player's progress: the hero in play, its blood and mana, the coins,
 /// the grade of each hero, which heroes and maps are unlocked and which map
 /// is chosen. Held by value in the battle scene and mirrored key by key in
-/// the shared settings store; this record fixes the stored keys, their types
-/// and their defaults.
+/// the shared settings store; this record fixes the stored keys (spelt in
+/// stored_keys.h), their types and their defaults, and every write of them
+/// in the game goes through its store* functions.
 ///
 /// Stored values are taken as they are: a "heroID" or "mapNumber" outside
 /// 1 to 3 is kept here unchanged, and the code that indexes by them guards
@@ -28,6 +29,33 @@ class Player {
   /// Writes "areMapUnlock2", "areMapUnlock3" and "mapNumber" and flushes the
   /// store. Never touches the hero keys.
   void saveMap();
+
+  /// Adds the reward of `coins` collected coins: the coins, and manaPerCoin
+  /// mana for each (worked in 64 bits, capped at maxMana); stores both and
+  /// flushes. Whether mana is full now.
+  bool collectCoins(int coins);
+
+  // The stored keys one at a time. The writers do not flush (flushStore
+  // does), so that a change of several keys reaches the disk as one.
+  static void storeBlood(std::int32_t blood);
+  static void storeMana(std::int32_t mana);
+  static void storeHeroId(std::int32_t hero);
+  static void storeMapNumber(std::int32_t map);
+  static void storeGrade(int hero, std::int32_t grade);
+  static void storeHeroUnlock(int hero, bool unlocked);
+  static void storeMapUnlock(int map, bool unlocked);
+  /// Hands what was stored to the store's writer. A failed flush is not the
+  /// record's concern: the store reports it on stderr and keeps the values
+  /// for the next flush.
+  static void flushStore();
+  /// The stored grade of `hero`, `absent` when there is none (the record's
+  /// own default is 1; a hero read outside a battle takes 0).
+  static std::int32_t storedGrade(int hero, std::int32_t absent);
+  /// The stored unlock flag of `hero`, `absent` when there is none.
+  static bool storedHeroUnlock(int hero, bool absent);
+  /// The stored map (default 1) and coin count (default 500, the first start's).
+  static std::int32_t storedMapNumber();
+  static std::int64_t storedCoinsNumber();
 
   /// Writes `coins` under "coinsNumber" (no flush). The key holds a signed
   /// 32-bit value: a count beyond that range is stored clamped to it (both

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/battle/battle_constants.h"
+
 // Every asset name the game loads: the atlases each map preloads, the frames and
 // animations (with their frame counts) that the actors, the HUD and the panels take
 // from them, the layouts with the widgets the panels look up, the sounds, and the
@@ -20,7 +22,7 @@ inline constexpr float kDieFrameSeconds = 0.15f;
 /// 5 down (the left facings are the right ones mirrored).
 inline constexpr int kFacingVariants = 5;
 /// Steps of the hero's normal-attack combo (letters a … e).
-inline constexpr int kComboSteps = 5;
+inline constexpr int kComboSteps = ::kComboSteps;
 /// Facings of the collision polygons (0 up, clockwise to 7 up-left).
 inline constexpr int kCollisionFacings = 8;
 
@@ -93,11 +95,34 @@ struct LayoutRequirement {
   bool modalRoot = true;  ///< panels swallow touches; the title and the HUD do not
   std::vector<WidgetRequirement> widgets;
 };
+/// The tag of each panel's way out, its close, cancel or resume button: the
+/// desktop's Escape presses the front-most one. Every panel (modal) layout
+/// has exactly one, a Button.
+inline constexpr int kBackOutButtonTag = 150;
+
 /// The nine layouts and the widgets the code looks up in each.
 const std::vector<LayoutRequirement>& layouts();
 
 inline constexpr std::string_view kTitleLayout = "ui/fengmian/fengmian_1.ExportJson";
 inline constexpr std::string_view kHudLayout = "ui/JINBIL~1/jinbilan2_1.ExportJson";
+
+/// The panels' frame pictures ("panel_large.png" …) draw an inner border line
+/// this far inside their edges (points, as the pictures' pixels): a panel's
+/// buttons and labels lie inside that line, kPanelContentMarginPoints clear of it.
+inline constexpr std::string_view kPanelFramePictures[] = {"panel_large.png", "panel_medium.png",
+                                                           "panel_small.png"};
+inline constexpr float kPanelFrameSideInsetPoints = 16;
+inline constexpr float kPanelFrameTopInsetPoints = 16;
+inline constexpr float kPanelFrameBottomInsetPoints = 18;  ///< the frame's shadow lies below
+inline constexpr float kPanelFrameCornerRadiusPoints = 18;
+inline constexpr float kPanelContentMarginPoints = 6;
+/// The cards on a panel ("hero_card.png"): whatever lies on a card keeps this
+/// far inside its picture's edges, clear of its rim.
+inline constexpr std::string_view kPanelCardPictures[] = {"hero_card.png"};
+inline constexpr float kPanelCardInsetPoints = 8;
+/// A layout without a frame (the title, the HUD) keeps its widgets this far
+/// inside the design area.
+inline constexpr float kScreenContentMarginPoints = 4;
 
 /// The number font of the coin drops' labels ("x120"): glyphs 32 × 33 from '0' to 'x'.
 inline constexpr std::string_view kNumberFont = "ui/shuzi02.png";
@@ -118,8 +143,8 @@ inline constexpr std::string_view kTileMap = "map/map01.tmx";
 /// The picture of the tile map's one tileset.
 inline constexpr std::string_view kFieldTileset = "map/field_tiles.png";
 inline constexpr std::string_view kTileLayer = "1";
-inline constexpr int kFieldWidthPoints = 2880;
-inline constexpr int kFieldHeightPoints = 1620;
+inline constexpr int kFieldWidthPoints = static_cast<int>(kFieldWidth);
+inline constexpr int kFieldHeightPoints = static_cast<int>(kFieldHeight);
 
 inline constexpr std::string_view kMusic = "music/yinyue.mp3";
 /// Every sound file the game plays (WAV or MP3 as the name says).
@@ -135,9 +160,5 @@ inline constexpr int kBulletHeroKind = 2;
 inline constexpr int kMinBulletPoints = 5;
 /// Points of every collision polygon.
 inline constexpr int kPolygonPoints = 4;
-
-/// Coins each of the shop's thirteen packs ("pay1" … "pay13") is advertised with.
-inline constexpr int kCoinPackCoins[13] = {100,  300,  500,  800,   1200,  2000, 3000,
-                                           4500, 6000, 8000, 10000, 15000, 20000};
 
 }  // namespace assetManifest

@@ -14,9 +14,9 @@
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
-#include "engine/platform/settings_store.h"
 #include "engine/ui/layout_loader.h"
 #include "game/battle/hello_world.h"
+#include "game/progress/player.h"
 #include "game/shell/asset_manifest.h"
 
 namespace {
@@ -68,8 +68,7 @@ void GLoad::onEnter() {
 }
 
 void GLoad::initData() {
-  const std::int32_t mapNumber =
-      engine::SettingsStore::getInstance().getIntegerForKey("mapNumber", 1);
+  const std::int32_t mapNumber = Player::storedMapNumber();
   // Each map loads the battle interface, exactly the enemy kinds its spawn
   // table uses, and all three heroes (the HUD can switch to any of them). Any
   // other number gives no list at all.

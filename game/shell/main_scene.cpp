@@ -10,9 +10,11 @@
 #include "engine/resources/archive_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_loader.h"
+#include "game/battle/battle_constants.h"
 #include "game/shell/bg_music.h"
 #include "game/shell/g_load.h"
 #include "game/shell/host_activity.h"
+#include "game/shell/key_hints.h"
 #include "game/shell/leave_key.h"
 #include "game/shell/music_button_looks.h"
 
@@ -60,12 +62,14 @@ void MainScene::addUI() {
   addChild(cover, 0);
 
   if (!layout) return;
-  if (auto* start = engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), "Button_2")) {
+  applyKeyHints(*layout);
+  if (auto* start = engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), kStartButtonName)) {
     start->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
       beginButtonCallBack(sender, type);
     });
   }
-  if (auto* music = engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), "Button_3")) {
+  if (auto* music =
+          engine::ui::findWidgetAs<engine::ui::Button>(layout.get(), kTitleMusicButtonName)) {
     if (!isBgMusic) showMusicOffLook(*music);
     music->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
       musicButtonCallBack(sender, type);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -36,6 +37,12 @@ inline constexpr std::array<ActivityOperation, 17> kActivityOperations{{
     {"pay12", false, "()V", 12},
     {"pay13", false, "()V", 13},
 }};
+
+/// Coins of the coin shop's thirteen packs, credited by pay1 ... pay13 in
+/// that order: what the shop's captions offer (assets/ui/goumai), so that a
+/// purchase gives what its button says.
+inline constexpr std::array<std::int32_t, 13> kCoinPackCoins{
+    100, 300, 500, 800, 1200, 2000, 3000, 4500, 6000, 8000, 10000, 15000, 20000};
 
 /// Index in kActivityOperations of the operation with this name, kind and
 /// descriptor; nullopt when there is none.

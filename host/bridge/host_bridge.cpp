@@ -7,6 +7,11 @@
 
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"host"};
+}  // namespace
+
 namespace host {
 namespace {
 
@@ -16,17 +21,16 @@ bool isMethodName(std::string_view name) {
 }
 
 void dropCredit(std::int32_t amount, std::string_view why) {
-  engine::logError("host bridge: credit of " + std::to_string(amount) +
-                   " coins dropped: " + std::string(why));
+  engine::logError(kLog,
+                   "credit of " + std::to_string(amount) + " coins dropped: " + std::string(why));
 }
 
 // Stands in when no host is set: the activity does not exist, so nothing resolves.
 class AbsentHostBridge final : public HostBridge {
  public:
   AbsentHostBridge()
-      : HostBridge([](const Task&) {
-          engine::logError("host bridge: credit dropped: no host bridge is set");
-        }) {}
+      : HostBridge(
+            [](const Task&) { engine::logError(kLog, "credit dropped: no host bridge is set"); }) {}
 
  protected:
   std::optional<std::uintptr_t> findStatic(const std::string&, const std::string&) override {
@@ -45,9 +49,12 @@ struct CurrentBridge {
   std::shared_ptr<HostBridge> bridge;
 };
 
+// Never destroyed: a bridge still set when the program ends would otherwise
+// be destroyed after main, when what it reaches (a JVM, the director's
+// queue) may be gone. Programs set it back to none on their way out.
 CurrentBridge& current() {
-  static CurrentBridge instance;
-  return instance;
+  static CurrentBridge* const instance = new CurrentBridge;
+  return *instance;
 }
 
 }  // namespace
@@ -77,7 +84,7 @@ std::optional<InstanceMethod> HostBridge::resolveMethod(std::string_view name,
 
 HostObject HostBridge::callObject(const StaticMethod& method) {
   if (method.returns != ReturnKind::kObject) {
-    engine::logError("host bridge: " + method.name + " does not return an object");
+    engine::logError(kLog, "" + method.name + " does not return an object");
     return {};
   }
   return invokeObject(method);
@@ -85,7 +92,7 @@ HostObject HostBridge::callObject(const StaticMethod& method) {
 
 bool HostBridge::callBoolean(const StaticMethod& method) {
   if (method.returns != ReturnKind::kBoolean) {
-    engine::logError("host bridge: " + method.name + " does not return a boolean");
+    engine::logError(kLog, "" + method.name + " does not return a boolean");
     return false;
   }
   return invokeBoolean(method);
@@ -94,7 +101,7 @@ bool HostBridge::callBoolean(const StaticMethod& method) {
 void HostBridge::callVoid(const HostObject& object, const InstanceMethod& method) {
   if (object.isNull()) return;
   if (object.owner_ != this) {
-    engine::logError("host bridge: " + method.name + " called on an object of another bridge");
+    engine::logError(kLog, "" + method.name + " called on an object of another bridge");
     return;
   }
   invokeVoid(object, method);

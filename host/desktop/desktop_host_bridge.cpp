@@ -6,6 +6,11 @@
 #include "engine/base/log.h"
 #include "host/bridge/activity_operations.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"host"};
+}  // namespace
+
 namespace host {
 
 DesktopHostBridge::DesktopHostBridge(Poster poster, Settings settings)
@@ -50,7 +55,7 @@ void DesktopHostBridge::invokeVoid(const HostObject&, const InstanceMethod& meth
   if (method.id >= kActivityOperations.size()) return;
   const ActivityOperation& op = kActivityOperations[method.id];
   if (op.purchase > 0) {
-    const std::int32_t coins = kPurchaseCoins[static_cast<std::size_t>(op.purchase - 1)];
+    const std::int32_t coins = kCoinPackCoins[static_cast<std::size_t>(op.purchase - 1)];
     if (settings_.timer) {
       settings_.timer(settings_.purchaseDelaySeconds,
                       [self = std::weak_ptr<DesktopHostBridge*>(self_), coins] {
@@ -69,8 +74,8 @@ void DesktopHostBridge::invokeVoid(const HostObject&, const InstanceMethod& meth
   }
   // exitGame1 and exitGame2 both ask to leave.
   if (!exitHandler_) {
-    engine::logErrorOnce("desktop host exit", "desktop host: " + method.name +
-                                                  " asked to leave, but no exit handler is set");
+    engine::logErrorOnce(kLog, "desktop host exit",
+                         "desktop: " + method.name + " asked to leave, but no exit handler is set");
     return;
   }
   const std::function<void()> handler = exitHandler_;

@@ -17,16 +17,11 @@ namespace host {
 /// The host of the desktop game. Leaving (exitGame1, exitGame2) calls the
 /// application's exit handler; isMusicPlay answers from a setting; a purchase
 /// (pay1 ... pay13) is credited, as a store would, from another thread after
-/// a short real delay, through getPoint. Where the program has no threads
-/// (the browser), a timer of the program's own counts the delay instead.
+/// a short real delay, through getPoint (the pack's kCoinPackCoins). Where
+/// the program has no threads (the browser), a timer of the program's own
+/// counts the delay instead.
 class DesktopHostBridge final : public HostBridge {
  public:
-  /// Coins credited by pay1 ... pay13, in that order: the packs the coin
-  /// shop's captions offer (assets/ui/goumai), so a desktop purchase gives
-  /// what its button says.
-  static constexpr std::array<std::int32_t, 13> kPurchaseCoins{
-      100, 300, 500, 800, 1200, 2000, 3000, 4500, 6000, 8000, 10000, 15000, 20000};
-
   /// Runs `task` on the main thread once `seconds` of real time have passed.
   using Timer = std::function<void(double seconds, Task task)>;
 

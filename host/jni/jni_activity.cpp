@@ -7,6 +7,11 @@
 #include "engine/base/log.h"
 #include "host/jni/jni_thread.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"jni"};
+}  // namespace
+
 namespace host {
 namespace {
 
@@ -36,7 +41,7 @@ jint onJniLoad(JavaVM* vm) {
   }
   clearJavaException(env, "");
   if (global == nullptr) {
-    engine::logError("host jni: class " + name + " not found; the game runs without its host");
+    engine::logError(kLog, "class " + name + " not found; the game runs without its host");
   } else {
     JniHostBridge::registerGetPoint(env, global, kActivityClassName);
   }

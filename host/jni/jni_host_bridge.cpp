@@ -8,6 +8,11 @@
 #include "engine/base/log.h"
 #include "host/jni/jni_thread.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"jni"};
+}  // namespace
+
 namespace host {
 namespace {
 
@@ -52,8 +57,8 @@ void JNICALL nativeGetPoint(JNIEnv* env, jobject self, jint amount) {
       return;
     }
   }
-  engine::logError("host jni: credit of " + std::to_string(amount) +
-                   " coins dropped: no bridge for this activity");
+  engine::logError(
+      kLog, "credit of " + std::to_string(amount) + " coins dropped: no bridge for this activity");
 }
 
 }  // namespace
@@ -66,7 +71,7 @@ std::shared_ptr<JniHostBridge> JniHostBridge::create(JavaVM* vm, std::string_vie
   const jclass local = env->FindClass(name.c_str());
   if (local == nullptr) {
     clearJavaException(env, "");
-    engine::logError("host jni: class " + name + " not found");
+    engine::logError(kLog, "class " + name + " not found");
     return nullptr;
   }
   std::shared_ptr<JniHostBridge> bridge = create(vm, local, className, std::move(poster));
@@ -81,7 +86,7 @@ std::shared_ptr<JniHostBridge> JniHostBridge::create(JavaVM* vm, jclass activity
   const auto global = static_cast<jclass>(env->NewGlobalRef(activityClass));
   if (global == nullptr) {
     clearJavaException(env, "");
-    engine::logError("host jni: no global reference for class " + std::string(className));
+    engine::logError(kLog, "no global reference for class " + std::string(className));
     return nullptr;
   }
   auto bridge = std::make_shared<JniHostBridge>(Passkey{}, vm, global, std::string(className),
@@ -99,8 +104,8 @@ bool JniHostBridge::registerGetPoint(JNIEnv* env, jclass activityClass,
                                reinterpret_cast<void*>(&nativeGetPoint)};
   if (env->RegisterNatives(activityClass, &method, 1) != JNI_OK) {
     clearJavaException(env, "");
-    engine::logError("host jni: class " + std::string(className) +
-                     " declares no native void getPoint(int)");
+    engine::logError(kLog,
+                     "class " + std::string(className) + " declares no native void getPoint(int)");
     return false;
   }
   return true;
@@ -125,7 +130,7 @@ std::optional<std::uintptr_t> JniHostBridge::found(JNIEnv* env, jmethodID id, st
   // until it is cleared.
   clearJavaException(env, "");
   const std::string what = className_ + " has no " + std::string(kind) + " " + name + descriptor;
-  engine::logErrorOnce("host jni: " + what, "host jni: " + what);
+  engine::logErrorOnce(kLog, "" + what, what);
   return std::nullopt;
 }
 
@@ -185,7 +190,7 @@ void JniHostBridge::invokeVoid(const HostObject& object, const InstanceMethod& m
   // The method was resolved on the activity's class; calling it on an object
   // of another class (getInstance returns a plain Object) would be undefined.
   if (!env->IsInstanceOf(target, class_)) {
-    engine::logError("host jni: " + method.name + " skipped: the object is not a " + className_);
+    engine::logError(kLog, "" + method.name + " skipped: the object is not a " + className_);
     return;
   }
   env->CallVoidMethodA(target, reinterpret_cast<jmethodID>(method.id), nullptr);

@@ -4,6 +4,11 @@
 
 #include "engine/base/log.h"
 
+namespace {
+// The first word of this file's lines on stderr.
+constexpr engine::LogSource kLog{"jni"};
+}  // namespace
+
 namespace host {
 namespace {
 
@@ -26,12 +31,12 @@ JNIEnv* jniEnvForThisThread(JavaVM* vm) {
   const jint state = vm->GetEnv(&env, JNI_VERSION_1_6);
   if (state == JNI_OK) return static_cast<JNIEnv*>(env);
   if (state != JNI_EDETACHED) {
-    engine::logError("host jni: the VM does not offer JNI 1.6 to this thread");
+    engine::logError(kLog, "the VM does not offer JNI 1.6 to this thread");
     return nullptr;
   }
   // A daemon, so that a thread of ours never holds up the VM's shutdown.
   if (vm->AttachCurrentThreadAsDaemon(&env, nullptr) != JNI_OK || env == nullptr) {
-    engine::logError("host jni: cannot attach this thread to the VM");
+    engine::logError(kLog, "cannot attach this thread to the VM");
     return nullptr;
   }
   attachedThread.vm = vm;
@@ -41,7 +46,7 @@ JNIEnv* jniEnvForThisThread(JavaVM* vm) {
 bool clearJavaException(JNIEnv* env, std::string_view what) {
   if (env == nullptr || !env->ExceptionCheck()) return false;
   env->ExceptionClear();
-  if (!what.empty()) engine::logError("host jni: " + std::string(what) + " threw a Java exception");
+  if (!what.empty()) engine::logError(kLog, "" + std::string(what) + " threw a Java exception");
   return true;
 }
 

@@ -119,6 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
                  replaceText(p, "\"name\": \"AtlasLabel_5_0\"", "\"name\": \"AtlasLabel_5_0_old\"");
                  replaceText(p, "\"name\": \"Button_9\"", "\"name\": \"AtlasLabel_5_0\"");
                }},
+        // Every widget inside its panel's frame, every caption inside its button,
+        // every panel with its one way out.
+        Damage{"button_across_its_frame", "ui/caidan/caidan.ExportJson",
+               "Button_5 crosses the bottom edge of the frame",
+               [](const fs::path& p) { replaceText(p, "\"y\": 110", "\"y\": 80"); }},
+        Damage{"caption_wider_than_its_button", "ui/caidan/caidan.ExportJson",
+               "crosses the left edge of its button Button_5",
+               [](const fs::path& p) {
+                 replaceText(p, "\"QUIT GAME\"", "\"QUIT THE GAME AT ONCE\"");
+               }},
+        Damage{"name_wider_than_its_card", "ui/ditu/ditu.ExportJson",
+               "\"GOLEM RAID OF THE NORTH\" crosses the left edge of its card Image_card3",
+               [](const fs::path& p) {
+                 replaceText(p, "\"GOLEM RAID\"", "\"GOLEM RAID OF THE NORTH\"");
+               }},
+        Damage{"panel_without_its_way_out", "ui/goumai/goumai_1.ExportJson",
+               "needs exactly one Button tagged 150",
+               [](const fs::path& p) { replaceText(p, "\"tag\": 150", "\"tag\": 151"); }},
         Damage{"concave_polygon", "npc/npc_collision.json", "convex",
                [](const fs::path& p) { dentFirstEnemyBody(p); }},
         Damage{"missing_sound", "music/sound/npc16_die.wav", "missing",

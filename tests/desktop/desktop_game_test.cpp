@@ -105,7 +105,9 @@ TEST(DesktopGameTest, WithoutAnApplicationOrALaunchThereIsNothingToRun) {
   options.makeApplication = [] { return std::unique_ptr<engine::Application>(); };
   options.sound = false;
   options.seed = 1;
-  options.storeFile = "unused.store";
+  // Its lock file lands beside it: never in the working folder.
+  desktop_test::TempFolder folder;
+  options.storeFile = folder.file("unused.store");
   err = desktop_test::stderrOf([&] { EXPECT_EQ(desktop::runDesktopGame(options), 1); });
   EXPECT_NE(err.find("did not launch"), std::string::npos) << err;
   engine::SettingsStore::resetSharedInstance();

@@ -13,7 +13,7 @@ TEST(DesktopOptionsTest, ReadsEveryOptionAndKeepsWhatIsNotMentioned) {
   const std::vector<std::string> args = {
       "--store",  "/tmp/s.store", "--seed",     "-42",       "--window", "1280x960",
       "--mute",   "--music",      "off",        "--seconds", "2.5",      "--screenshot",
-      "shot.png", "--record",     "run.replay", "--dump",    "end.json"};
+      "shot.png", "--record",     "run.replay", "--dump",    "end.json", "--autoplay"};
   ASSERT_TRUE(desktop::parseDesktopOptions(args, options).ok());
   EXPECT_EQ(options.assetDir, "kept");
   EXPECT_EQ(options.storeFile, "/tmp/s.store");
@@ -26,6 +26,7 @@ TEST(DesktopOptionsTest, ReadsEveryOptionAndKeepsWhatIsNotMentioned) {
   EXPECT_EQ(options.screenshotOnExit, "shot.png");
   EXPECT_EQ(options.recordFile, "run.replay");
   EXPECT_EQ(options.dumpFile, "end.json");
+  EXPECT_TRUE(options.autoplay);
 }
 
 TEST(DesktopOptionsTest, ABadOptionIsNamedInTheError) {

@@ -15,6 +15,7 @@
 #include "engine/core/event_listener_touch.h"
 #include "engine/core/scene.h"
 #include "engine/testing/engine_harness.h"
+#include "game/battle/battle_constants.h"
 
 namespace {
 
@@ -163,6 +164,37 @@ TEST_F(DesktopSessionTest, TheCloseButtonIsTheBackKeyAndASecondCloseQuits) {
   EXPECT_EQ(released, std::vector<int>{6}) << "the second close is no key";
 }
 
+TEST_F(DesktopSessionTest, ASignalIsTheBackKeyAndTheRunEndsAnywayWhenTheGameStays) {
+  // The scene hears the back key and stays, as the loading screen does.
+  int asked = 0;
+  std::uint64_t frames = 0;
+  session->setEndRequests([&asked] { return asked; });
+  session->setBeforeFrame([&](desktop::DesktopSession&, std::uint64_t frame) {
+    frames = frame;
+    if (frame == 3) asked = 1;
+    return frame < 100'000;  // a safety net only
+  });
+  session->run();
+  EXPECT_EQ(released, std::vector<int>{6});
+  EXPECT_TRUE(session->quitRequested());
+  EXPECT_GT(frames, 4u) << "the game had its time to leave";
+
+  // A second signal: the end at once, no key.
+  session.reset();
+  session = std::make_unique<desktop::DesktopSession>(*window, harness.director(), &app);
+  released.clear();
+  asked = 0;
+  session->setEndRequests([&asked] { return asked; });
+  session->setBeforeFrame([&](desktop::DesktopSession&, std::uint64_t frame) {
+    frames = frame;
+    if (frame == 3) asked = 2;
+    return frame < 100'000;
+  });
+  session->run();
+  EXPECT_TRUE(released.empty());
+  EXPECT_EQ(frames, 3u);
+}
+
 TEST_F(DesktopSessionTest, MinimisingSendsTheGameToTheBackgroundAndCancelsHeldTouches) {
   session->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
   session->runFrame();
@@ -222,7 +254,7 @@ TEST_F(DesktopSessionTest, AGamepadPlaysThroughTheGamesOwnControlsAndCanBeUnplug
   attack->setContentSize({120, 100});
   attack->setAnchorPoint({0.5f, 0.5f});
   attack->setPosition(830, 70);
-  scene->addChild(attack, 0, 112);
+  scene->addChild(attack, 0, kAttackButtonTag);
   const auto step = [this] {
     SDL_JoystickUpdate();
     session->pumpEvents();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/stderr_capture.h"
 #include "tests/support/temp_folder.h"
 
 namespace desktop_test {
@@ -45,16 +46,7 @@ inline std::string toneWav(double seconds, int rateHz = 22050) {
   return out;
 }
 
-// Runs `action` and returns what it wrote on stderr.
-template <class Action>
-std::string stderrOf(Action&& action) {
-  ::testing::internal::CaptureStderr();
-  action();
-  return ::testing::internal::GetCapturedStderr();
-}
-
-inline long lineCount(const std::string& text) {
-  return std::count(text.begin(), text.end(), '\n');
-}
+using testing_support::lineCount;
+using testing_support::stderrOf;
 
 }  // namespace desktop_test

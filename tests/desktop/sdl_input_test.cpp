@@ -11,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/render_view.h"
 #include "engine/core/scene.h"
+#include "game/shell/asset_manifest.h"
 
 namespace {
 
@@ -315,6 +316,60 @@ TEST_F(KeyboardButtonsTest, KAndPTapTheHudButtonsFoundByName) {
   EXPECT_TRUE(input.translate(key(SDL_KEYDOWN, SDLK_k), *view).empty());
 }
 
+SDL_Event padButton(Uint32 type, SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
+// Escape and the pad's B back out one step: the front-most panel's way out,
+// else the pause button, else (nothing to press) the Back key.
+static_assert(desktop::kBackOutButtonTag == assetManifest::kBackOutButtonTag,
+              "the layouts tag their way out as the keys look for it");
+
+TEST_F(KeyboardButtonsTest, EscapeAndPadBPressTheFrontPanelsWayOutElseThePauseButton) {
+  struct Source {
+    const char* name;
+    SDL_Event down, up;
+  };
+  const Source sources[] = {{"Escape", key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_ESCAPE)},
+                            {"pad B", padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+                             padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)}};
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.name);
+    SetUp();
+    // No panel open: the pause button, held while the key is.
+    EXPECT_EQ(input.translate(s.down, *view),
+              InputCommands{touch(Code::Began, SdlInput::kTapTouchId, {105, 405})});
+    EXPECT_EQ(input.translate(s.up, *view),
+              InputCommands{touch(Code::Ended, SdlInput::kTapTouchId, {105, 405})});
+
+    // Two panels, the second opened over the first: the front one's way out.
+    auto addPanel = [this](Vec2 wayOutAt) {
+      auto panel = engine::Node::create();
+      auto wayOut = engine::Node::create();
+      wayOut->setContentSize({20, 20});
+      wayOut->setPosition(wayOutAt);
+      panel->addChild(wayOut, 0, desktop::kBackOutButtonTag);
+      scene->addChild(panel, 2);
+    };
+    addPanel({300, 300});
+    addPanel({600, 200});
+    EXPECT_EQ(input.translate(s.down, *view),
+              InputCommands{touch(Code::Began, SdlInput::kTapTouchId, {610, 210})});
+    EXPECT_EQ(input.translate(s.up, *view),
+              InputCommands{touch(Code::Ended, SdlInput::kTapTouchId, {610, 210})});
+
+    // Nothing to press (the title): the Back key, which leaves.
+    scene = engine::Scene::create();
+    EXPECT_EQ(input.translate(s.down, *view),
+              (InputCommands{KeyInput{engine::KeyCode::Back, true}}));
+    EXPECT_EQ(input.translate(s.up, *view),
+              (InputCommands{KeyInput{engine::KeyCode::Back, false}}));
+  }
+}
+
 TEST(SdlInputKeysTest, EscapeBackspaceReturnAndTheCloseButtonAreEngineKeys) {
   const auto view = windowView(960, 540);
   SdlInput input(nullptr);
@@ -322,7 +377,9 @@ TEST(SdlInputKeysTest, EscapeBackspaceReturnAndTheCloseButtonAreEngineKeys) {
     SDL_Keycode sym;
     int engineCode;
   };
-  for (const Case& c : {Case{SDLK_ESCAPE, 6}, Case{SDLK_BACKSPACE, 7}, Case{SDLK_RETURN, 10}}) {
+  // Escape with nothing on screen to press is the Back key too.
+  for (const Case& c : {Case{SDLK_ESCAPE, 6}, Case{SDLK_AC_BACK, 6}, Case{SDLK_BACKSPACE, 7},
+                        Case{SDLK_RETURN, 10}}) {
     SCOPED_TRACE(c.sym);
     const auto code = static_cast<engine::KeyCode>(c.engineCode);
     EXPECT_EQ(input.translate(key(SDL_KEYDOWN, c.sym), *view),

@@ -14,8 +14,8 @@ struct Case {
   double value;          // for a success; NaN: expect NaN
 };
 
-// from_chars' rules, which the strtod form must keep: no leading space, no
-// '+', no hexadecimal, the longest number at the front.
+// from_chars' rules: no leading space, no '+', no hexadecimal, the longest
+// number at the front; too large or too small is out of range.
 constexpr double kNaN = __builtin_nan("");
 constexpr Case kCases[] = {
     {"1.5", std::errc{}, 3, 1.5},
@@ -30,6 +30,10 @@ constexpr Case kCases[] = {
     {"-Infinity", std::errc{}, 9, -HUGE_VAL},
     {"nan", std::errc{}, 3, kNaN},
     {"1e999", std::errc::result_out_of_range, 5, 0.0},
+    {"-1e999", std::errc::result_out_of_range, 6, 0.0},
+    {"1e-999", std::errc::result_out_of_range, 6, 0.0},
+    {"0e-999", std::errc{}, 6, 0.0},
+    {"1,5", std::errc{}, 1, 1.0},
     {"", std::errc::invalid_argument, 0, 0.0},
     {" 1", std::errc::invalid_argument, 0, 0.0},
     {"+1", std::errc::invalid_argument, 0, 0.0},
@@ -60,24 +64,27 @@ void checkCases(Parse parse, const char* form) {
   }
 }
 
-TEST(RealFromChars, TheStrtodFormKeepsTheRulesOfFromChars) {
-  checkCases([](const char* a, const char* b,
-                double& v) { return engine::realFromCharsByStrtod(a, b, v); },
-             "strtod");
+TEST(RealFromChars, KeepsTheRulesOfFromChars) {
   checkCases([](const char* a, const char* b, double& v) { return engine::realFromChars(a, b, v); },
-             "from_chars");
+             "double");
+  // The float form, read into a double for the same table.
+  checkCases(
+      [](const char* a, const char* b, double& v) {
+        float f = static_cast<float>(v);
+        const auto result = engine::realFromChars(a, b, f);
+        v = f;
+        return result;
+      },
+      "float");
 }
 
 TEST(RealFromChars, ReadsOnlyTheRangeGiven) {
   // The range stops inside a longer text: "12" of "123".
   const char text[] = "123";
-  for (const bool byStrtod : {false, true}) {
-    float value = 0;
-    const auto result = byStrtod ? engine::realFromCharsByStrtod(text, text + 2, value)
-                                 : engine::realFromChars(text, text + 2, value);
-    EXPECT_EQ(result.ptr, text + 2);
-    EXPECT_EQ(value, 12.0f);
-  }
+  float value = 0;
+  const auto result = engine::realFromChars(text, text + 2, value);
+  EXPECT_EQ(result.ptr, text + 2);
+  EXPECT_EQ(value, 12.0f);
 }
 
 }  // namespace

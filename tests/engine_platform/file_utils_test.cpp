@@ -1,8 +1,7 @@
 #include "engine/platform/file_utils.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "stderr_capture.h"
+#include "tests/support/stderr_capture.h"
 
 namespace engine {
 namespace {
 
-using testing_support::stderrOf;
+using ::testing_support::stderrOf;
 
 TEST(ArchiveKey, ParsesFourHexWords) {
   const struct {

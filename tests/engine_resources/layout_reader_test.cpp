@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "stderr_capture.h"
+#include "tests/support/stderr_capture.h"
 
 namespace engine {
 namespace {
 
-using testing_support::lineCount;
-using testing_support::stderrOf;
+using ::testing_support::lineCount;
+using ::testing_support::stderrOf;
 
 std::string file(const std::string& root, const std::string& extra = "") {
   return R"({"format": "ui-layout", "version": 1, "designWidth": 960, "designHeight": 540, )" +

@@ -4,13 +4,13 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "stderr_capture.h"
+#include "tests/support/stderr_capture.h"
 
 namespace engine {
 namespace {
 
-using testing_support::lineCount;
-using testing_support::stderrOf;
+using ::testing_support::lineCount;
+using ::testing_support::stderrOf;
 
 Image gradient(int width, int height) {
   Image image{width, height, {}};

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/plist_reader.h"
-#include "stderr_capture.h"
+#include "tests/support/stderr_capture.h"
 
 namespace engine {
 namespace {
 
-using testing_support::lineCount;
-using testing_support::stderrOf;
+using ::testing_support::lineCount;
+using ::testing_support::stderrOf;
 
 std::string sheet(const std::string& frames, const std::string& metadata) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"

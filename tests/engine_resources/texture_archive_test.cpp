@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "stderr_capture.h"
+#include "tests/support/stderr_capture.h"
 
 namespace engine {
 namespace {
 
-using testing_support::lineCount;
-using testing_support::stderrOf;
+using ::testing_support::lineCount;
+using ::testing_support::stderrOf;
 
 constexpr ArchiveKey kKey{{0x5a17c3e1, 0x9b2d4f60, 0x13e8a7c5, 0x6f0b92d4}};
 
@@ -144,7 +144,7 @@ TEST(TextureArchive, DamagedFilesAreRefusedWithTheirFault) {
     const std::string log =
         stderrOf([&] { error = decodeTextureArchive(bytes, kKey, "ui/fightUI.pvr.ccz").error(); });
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
-    EXPECT_EQ(log, "engine: " + error + "\n");
+    EXPECT_EQ(log, "archive: " + error + "\n");
     EXPECT_EQ(error.rfind("ui/fightUI.pvr.ccz: ", 0), 0u) << error;
   }
 }

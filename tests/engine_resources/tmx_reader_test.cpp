@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "engine/resources/zlib_stream.h"
-#include "stderr_capture.h"
 #include "stream_support.h"
+#include "tests/support/stderr_capture.h"
 
 namespace engine {
 namespace {
 
 using testing_support::base64Of;
 using testing_support::gzipOf;
-using testing_support::lineCount;
-using testing_support::stderrOf;
+using ::testing_support::lineCount;
+using ::testing_support::stderrOf;
 
 // Row by row from the top left; the last tile is flipped horizontally.
 const std::vector<std::uint32_t> kGids = {1, 2, 0, 3u | kTmxFlipHorizontal};

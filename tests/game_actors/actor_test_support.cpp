@@ -15,8 +15,10 @@
 #include "engine/resources/tmx_reader.h"
 #include "game/actors/actor_animation_names.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/input/g_rocker.h"
 #include "game/shell/bg_music.h"
+#include "tests/support/battle_field.h"
 
 namespace actors_test {
 
@@ -69,9 +71,13 @@ engine::SpriteFrame* cachedFrame(const std::string& name) {
   return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
-TempStore::TempStore() { engine::SettingsStore::setSharedPath(folder_.file("settings.store")); }
+TempStore::TempStore() {
+  engine::SettingsStore::setSharedPath(folder_.file("settings.store"));
+}
 
-TempStore::~TempStore() { engine::SettingsStore::resetSharedInstance(); }
+TempStore::~TempStore() {
+  engine::SettingsStore::resetSharedInstance();
+}
 
 TestBattle::TestBattle(bool onStage, int mapNumber) {
   auto recording =
@@ -86,28 +92,13 @@ TestBattle::TestBattle(bool onStage, int mapNumber) {
 
   engine::SettingsStore::getInstance().setIntegerForKey("mapNumber", mapNumber);
   scene = engine::Scene::create();
-  battle = engine::makeRef<HelloWorld>();
-  battle->engine::Layer::init();
-  HelloWorld::single = battle.get();
-  battle->visibleSize = harness.director().getVisibleSize();
-
-  engine::TmxMapData field;
-  field.width = 30;
-  field.height = 15;
-  field.tileWidth = 96;
-  field.tileHeight = 108;
-  battle->tileMap = engine::TMXTiledMap::createWithData(field, "");
-  battle->addChild(battle->tileMap, 0, 113);
-
-  battle->hero = Hero::create(1);
+  battle = assembleBattleLayer(engine::Vec2(480.0f, 270.0f), -504);
   battle->hero->idle();
-  battle->hero->setPosition(480.0f, 270.0f);
-  battle->tileMap->addChild(battle->hero, -504, 110);
   battle->heroBarLayer = engine::Node::create();
   battle->heroBarLayer->setPosition(480.0f, 395.0f);
   battle->tileMap->addChild(battle->heroBarLayer, -395);
 
-  battle->addChild(GRocker::create(engine::Vec2(150.0f, 150.0f), 110.0f), 1, 111);
+  battle->addChild(GRocker::create(kRockerCentre, kRockerRadiusPoints), 1, kRockerTag);
 
   if (onStage) {
     scene->addChild(battle);
@@ -128,7 +119,7 @@ TestBattle::~TestBattle() {
 }
 
 GRocker& TestBattle::rocker() const {
-  return *battle->getChildByTag<GRocker>(111);
+  return *battle->getChildByTag<GRocker>(kRockerTag);
 }
 
 std::vector<std::string> TestBattle::effectFiles() const {

@@ -16,15 +16,17 @@ struct MapRun {
   // The value recorded for the run. A change of it means an automatic
   // battle plays differently: the player's choices, or anything of the game
   // it meets. When such a change is intended, check that the new behaviour
-  // is the one wanted, and replace the value with the one the failure reports.
+  // is the one wanted, and replace the value with the one the failure reports
+  // (and the recorded state, golden/autoplay_map<N>.state, with the .actual
+  // file the failure writes beside it).
   std::uint64_t recordedHash;
 };
 
 TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
   const MapRun runs[] = {
-      {1, 0xaa0e5c29c859fcf0ull},
-      {2, 0xa827e541ace80f17ull},
-      {3, 0xea2f8d0c7d46e0d7ull},
+      {1, 0x2a173724f42732cdull},
+      {2, 0x23c0d8188aba9925ull},
+      {3, 0xe21d2792ec0838f8ull},
   };
   for (const MapRun& run : runs) {
     SCOPED_TRACE("map " + std::to_string(run.map));
@@ -41,8 +43,9 @@ TEST(AutoplayGoldenTest, AMinuteOfAutomaticPlayOnEachMapPlaysTheSameEveryTime) {
     const HelloWorld& world = *HelloWorld::single;
     ASSERT_EQ(world.player.mapNumber, run.map);
     EXPECT_GT(world.enemyVect.size(), 50u);
-    const std::uint64_t hash = actors_test::hashBattleCourse(world);
-    EXPECT_EQ(hash, run.recordedHash) << "battle state hash 0x" << std::hex << hash;
+    EXPECT_TRUE(actors_test::matchesRecordedState(
+        actors_test::battleCourseState(world), run.recordedHash,
+        GOLDEN_STATE_DIR "/autoplay_map" + std::to_string(run.map) + ".state"));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "combat_test_support.h"
@@ -78,6 +79,7 @@ TEST(HeroAttack, APressCostsBloodAndLocksTheButtonForItsKindsTime) {
     w.heroNormalAttackCallback();
     EXPECT_EQ(w.player.currentBlood, 980) << c.kind;
     EXPECT_EQ(w.stats.bloodSpent, 20) << c.kind;
+    EXPECT_EQ(w.stats.attacksAccepted, 2) << c.kind;
   }
 }
 
@@ -105,6 +107,7 @@ TEST(HeroAttack, WithoutBloodAPressPausesAndOpensOneShortagePanel) {
   for (engine::Node* child : w.getChildren()) panels += child->getTag() == 135;
   EXPECT_EQ(panels, 1);
   EXPECT_EQ(w.stats.bloodSpent, 10);
+  EXPECT_EQ(w.stats.attacksAccepted, 1);
 }
 
 TEST(HeroAttack, TheComboStepsWithinHalfASecondOfTheLastAttacksEndByTheEngineClock) {
@@ -466,3 +469,36 @@ TEST(HeroSkill, HeroTwosLightBulletsFallOneByOneAndHitWhereTheyLand) {
 }
 
 }  // namespace
+
+// The statistics count each accepted attack once, and once more as landed
+// when any of its hits lands: hero 2's bullet that hits one enemy at the
+// hero and another on a later test of its flight is one landed attack, and
+// a press into the void lands nothing.
+TEST(HeroAttack, EachAcceptedAttackCountsOnceAndLandsAtMostOnce) {
+  struct Case {
+    int kind;
+    std::vector<float> enemiesLeftOfHero;
+    int landed;
+  } cases[] = {{1, {100.0f}, 1}, {2, {100.0f, 500.0f}, 1}, {3, {100.0f}, 1}, {1, {}, 0}, {2, {}, 0},
+               {3, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("hero " + std::to_string(c.kind) + ", " +
+                 std::to_string(c.enemiesLeftOfHero.size()) + " enemies");
+    CombatBattle b(c.kind);
+    HelloWorld& w = b.world();
+    b.hero().dir = LEFT;
+    b.hero().moveVec = Vec2(-1.0f, 0.0f);
+    std::vector<engine::RefPtr<GEnemy>> targets;
+    for (const float left : c.enemiesLeftOfHero) {
+      targets.push_back(b.placeEnemy(13, kHeroStart + Vec2(-left, 0.0f)));
+      targets.back()->blood = targets.back()->maxBlood = 100000;  // never killed
+    }
+    w.heroNormalAttackCallback();
+    b.run(1.6);
+    EXPECT_EQ(w.stats.attacksAccepted, 1);
+    EXPECT_EQ(w.stats.attacksLanded, c.landed);
+    for (const engine::RefPtr<GEnemy>& target : targets) {
+      EXPECT_EQ(target->blood, 100000 - b.hero().attack) << "each enemy is hit";
+    }
+  }
+}

@@ -12,6 +12,8 @@
 #include "engine/platform/file_utils.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/attack_rules.h"
+#include "game/battle/battle_constants.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -44,13 +46,16 @@ struct Case {
   bool attack = false;
   bool skill = false;
   std::int64_t coins = 500;
+  // Where the hero stands: the middle of the field unless a case says.
+  engine::Vec2 heroAt{kFieldWidth / 2, kFieldHeight / 2};
 };
 
 class BattleIntentTest : public ::testing::Test {
  protected:
   BattleIntent decide(const Case& c) {
     HelloWorld& world = battle.world();
-    const engine::Vec2 hero = world.hero->getPosition();
+    world.hero->setPosition(c.heroAt);
+    const engine::Vec2 hero = c.heroAt;
     for (const Placed& p : c.placed) {
       auto enemy = GEnemy::create(p.kind);
       enemy->stopAllActions();
@@ -73,13 +78,30 @@ class BattleIntentTest : public ::testing::Test {
 TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
   const Case cases[] = {
       {"walks towards an enemy out of reach", {{3, {300, 0}}}, UP, true, 1000, 0, 0.0f},
-      {"walks towards the nearest of two",
-       {{3, {400, 0}}, {4, {0, -250}}},
+      {"walks towards the nearer of two alike",
+       {{3, {400, 0}}, {3, {0, -250}}},
        UP,
        true,
        1000,
        0,
        -90.0000076f},
+      // Kind 3 starts with 100 blood, kind 4 with more.
+      {"walks towards the one with less blood left, though farther",
+       {{3, {400, 0}}, {4, {0, -250}}},
+       UP,
+       true,
+       1000,
+       0,
+       0.0f},
+      {"but strikes the nearer one it reaches",
+       {{3, {400, 0}}, {4, {100, 0}}},
+       RIGHT,
+       true,
+       1000,
+       0,
+       std::nullopt,
+       false,
+       true},
       {"passes over a dying enemy",
        {{3, {0, 100}, DEAD}, {3, {-300, 0}}},
        UP,
@@ -155,6 +177,30 @@ TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
        0,
        90.0000076f},
       {"stands on the kind-16 creature", {{16, {10, 10}}}, UP, true, 1000, 0, std::nullopt},
+      {"chases the inland enemy, not a nearer one within 250 of an edge",
+       {{3, {0, -300}}, {4, {400, 0}}},
+       UP,
+       true,
+       1000,
+       0,
+       0.0f,
+       false,
+       false,
+       false,
+       500,
+       {1440, 400}},
+      {"still strikes one near an edge that it reaches",
+       {{3, {100, 0}}},
+       RIGHT,
+       true,
+       1000,
+       0,
+       std::nullopt,
+       false,
+       true,
+       false,
+       500,
+       {1440, 200}},
       {"wanders with nothing in sight",
        {{3, {700, 0}}, {16, {0, -650}}},
        UP,
@@ -254,7 +300,7 @@ std::string enemyFile() {
   return "[" + entries + "]";
 }
 
-TEST(AttackReach, IsTheGamesOwnHitTestForTheStepGiven) {
+TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
   TempFolder data;
   data.write("hero/hero_collision.json", heroFile());
   data.write("npc/npc_collision.json", enemyFile());
@@ -273,6 +319,8 @@ TEST(AttackReach, IsTheGamesOwnHitTestForTheStepGiven) {
     engine::Vec2 enemyOffset;
     STATE enemyState;
     bool reaches;
+    // Where the enemy's leg ends (from the hero); none: it stands there.
+    std::optional<engine::Vec2> legEnd = std::nullopt;
   };
   const ReachCase cases[] = {
       {"ahead, in reach", 1, RIGHT, {1, 0}, 1, {90, 0}, WALK, true},
@@ -287,6 +335,54 @@ TEST(AttackReach, IsTheGamesOwnHitTestForTheStepGiven) {
       {"hero 2's bullet flies 300 points", 2, RIGHT, {1, 0}, 1, {405, 0}, WALK, true},
       {"and no farther", 2, RIGHT, {1, 0}, 1, {415, 0}, WALK, false},
       {"only along its flight", 2, RIGHT, {1, 0}, 1, {0, 250}, WALK, false},
+      // Kind 3 walks 100 points a second; hero 3 hits 0.8 s after the press.
+      {"hero 3: out of reach, standing", 3, RIGHT, {1, 0}, 1, {170, 0}, WALK, false},
+      {"hero 3: walking into reach by the hit",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {170, 0},
+       WALK,
+       true,
+       engine::Vec2(-130, 0)},
+      {"hero 3: in reach now, gone by the hit",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {50, 0},
+       WALK,
+       false,
+       engine::Vec2(50, 300)},
+      {"hero 3: at its leg's end it stays",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {50, 0},
+       WALK,
+       true,
+       engine::Vec2(50, 25)},
+      {"hero 3: striking, it stays where it is",
+       3,
+       RIGHT,
+       {1, 0},
+       1,
+       {50, 0},
+       ATTACK,
+       false,
+       engine::Vec2(50, 300)},
+      // Test 5 of the flight: the bullet 300 points out, 0.5 s after the press.
+      {"hero 2's bullet meets one walking towards it",
+       2,
+       RIGHT,
+       {1, 0},
+       1,
+       {440, 0},
+       WALK,
+       true,
+       engine::Vec2(140, 0)},
   };
   for (const ReachCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -297,28 +393,8 @@ TEST(AttackReach, IsTheGamesOwnHitTestForTheStepGiven) {
     enemy->stopAllActions();
     enemy->setPosition(at + c.enemyOffset);
     enemy->setState(c.enemyState);
-    EXPECT_EQ(autoplay::attackWouldReach(world, *enemy, c.step), c.reaches);
-  }
-}
-
-TEST(ComboStep, FollowsTheAttackButtonsWindow) {
-  TestBattle battle{false, 0};
-  Hero& hero = *battle.world().hero;
-  struct StepCase {
-    int kind;
-    int attackIndex;
-    std::int64_t msSinceLastEnd;
-    int step;
-  };
-  const StepCase cases[] = {
-      {1, 1, 200, 2}, {1, 4, 1, 5},   {1, 5, 499, 1},  {1, 3, 500, 1},
-      {1, 3, 0, 1},   {2, 2, 300, 3}, {2, 2, 9999, 1}, {3, 1, 200, 1},
-  };
-  for (const StepCase& c : cases) {
-    hero.kind = c.kind;
-    hero.attackIndex = c.attackIndex;
-    EXPECT_EQ(autoplay::nextComboStep(hero, c.msSinceLastEnd), c.step)
-        << "hero " << c.kind << " at step " << c.attackIndex << ", " << c.msSinceLastEnd << " ms";
+    enemy->targetPos = at + c.legEnd.value_or(c.enemyOffset);
+    EXPECT_EQ(normalAttackWouldReach(hero, *enemy, c.step), c.reaches);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/graphics/sprite.h"
 #include "engine/testing/engine_harness.h"
+#include "game/battle/battle_constants.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class GRockerTest : public ::testing::Test {
     actors_test::addInterfaceFrames();
     scene = engine::Scene::create();
     rocker = GRocker::create(kCenter, kRadius);
-    scene->addChild(rocker, 1, 111);
+    scene->addChild(rocker, 1, kRockerTag);
     harness.runScene(scene);
   }
 
@@ -174,7 +175,7 @@ TEST_F(GRockerTest, OffTheStageItHearsNothing) {
   harness.touchUp(0, {200.0f, 150.0f});
   // Removed while held, it stays held until it is back and sees touch 0 end.
   EXPECT_TRUE(rocker->isActive);
-  scene->addChild(rocker, 1, 111);
+  scene->addChild(rocker, 1, kRockerTag);
   harness.touchDown(0, {200.0f, 150.0f});
   harness.touchUp(0, {200.0f, 150.0f});
   EXPECT_FALSE(rocker->isActive);

@@ -7,6 +7,7 @@
 #include "engine/graphics/tmx_tiled_map.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/collision/collision_file_cache.h"
 #include "game/collision/polygon_collision.h"
@@ -65,7 +66,7 @@ TEST_F(RealBattleTest, TheActorsPlayOnTheRealField) {
     EXPECT_NEAR(enemy->getLocalZOrder(), -enemy->getPositionY(), 6.0f);
   }
   for (GEnemy* enemy : world->npc16Vect) EXPECT_NE(enemy->getSpriteFrame(), nullptr);
-  auto* rocker = world->getChildByTag<GRocker>(111);
+  auto* rocker = world->getChildByTag<GRocker>(kRockerTag);
   ASSERT_NE(rocker, nullptr);
   EXPECT_NE(rocker->baseSprite->getSpriteFrame(), nullptr);
   EXPECT_NE(rocker->knobSprite->getSpriteFrame(), nullptr);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/bridge/activity_operations.h"
 #include "tests/host/main_queue.h"
 
 namespace {
@@ -54,8 +55,8 @@ TEST(DesktopHost, PurchasesAreCreditedFromAnotherThreadWithTheirAmounts) {
   EXPECT_TRUE(received.empty());  // nothing runs before the main thread drains
 
   queue.drain();
-  const std::vector<std::int32_t> expected(DesktopHostBridge::kPurchaseCoins.begin(),
-                                           DesktopHostBridge::kPurchaseCoins.end());
+  const std::vector<std::int32_t> expected(host::kCoinPackCoins.begin(),
+                                           host::kCoinPackCoins.end());
   EXPECT_EQ(received, expected);
 }
 

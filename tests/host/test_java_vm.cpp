@@ -37,8 +37,9 @@ JavaVM* testJavaVm(const std::string& classPath) {
 std::optional<std::string> takeJavaCalls(JNIEnv* env, jclass activityClass) {
   const jmethodID id = env->GetStaticMethodID(activityClass, "takeCalls", "()Ljava/lang/String;");
   const auto text =
-      id == nullptr ? nullptr
-                    : static_cast<jstring>(env->CallStaticObjectMethodA(activityClass, id, nullptr));
+      id == nullptr
+          ? nullptr
+          : static_cast<jstring>(env->CallStaticObjectMethodA(activityClass, id, nullptr));
   if (env->ExceptionCheck() || text == nullptr) {
     env->ExceptionClear();
     return std::nullopt;

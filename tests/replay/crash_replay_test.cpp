@@ -209,13 +209,15 @@ TEST(CrashReplay, ACrashInABattleLeavesAReplayThatPlaysToItsLastWholeFrame) {
     ASSERT_EQ(runs.size(), 1u);
     const std::string replay = readFile(runs[0]);
     EXPECT_EQ(replay.find("\nend "), std::string::npos);
-    // Half a second of the clock at most is lost, a 60th of a second a
-    // reading and at least one reading a frame: 30 frames, and the one
-    // that crashed.
+    // At most a second of play is lost: the recorder hands its frames on
+    // every half second of the clock (a 60th of a second a reading here, at
+    // least one reading a frame), and the writer thread may still hold the
+    // last hand-over when the process dies. 60 frames, and the one that
+    // crashed.
     const std::size_t crashFrame = std::stoul(readFile(folder.file("crash-frame")));
     const std::size_t frames = framesIn(replay);
     EXPECT_LE(frames, crashFrame);
-    EXPECT_GE(frames + 31, crashFrame);
+    EXPECT_GE(frames + 61, crashFrame);
 
     const Ended played =
         runProgram({"--headless", "--replay", runs[0], "--dump", folder.file("replayed.json")}, {},

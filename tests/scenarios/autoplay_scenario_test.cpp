@@ -38,6 +38,11 @@ TEST(StatsDump, TellsEveryCountOfTheBattle) {
   stats.bloodSpent = 410;
   stats.strikesTaken = 4;
   stats.npc16Collected = 2;
+  stats.refillsBought = 9;
+  stats.attacksAccepted = 341;
+  stats.attacksLanded = 170;
+  stats.ticks = 3000;
+  stats.ticksNearEdge = 750;
   rapidjson::Document state = game.state();
   const rapidjson::Value& dumped = state["battle"]["stats"];
   EXPECT_EQ(dumped["killsByKind"][0].GetInt(), 7);
@@ -48,6 +53,11 @@ TEST(StatsDump, TellsEveryCountOfTheBattle) {
   EXPECT_EQ(dumped["bloodSpent"].GetInt(), 410);
   EXPECT_EQ(dumped["strikesTaken"].GetInt(), 4);
   EXPECT_EQ(dumped["npc16Collected"].GetInt(), 2);
+  EXPECT_EQ(dumped["refillsBought"].GetInt(), 9);
+  EXPECT_EQ(dumped["attacksAccepted"].GetInt(), 341);
+  EXPECT_EQ(dumped["attacksLanded"].GetInt(), 170);
+  EXPECT_EQ(dumped["ticks"].GetInt(), 3000);
+  EXPECT_EQ(dumped["ticksNearEdge"].GetInt(), 750);
 }
 
 TEST(Autoplay, StartsFromTheTitleAndWalksTheBattle) {
@@ -112,6 +122,7 @@ TEST(Autoplay, OutOfBloodItBuysTheRefillAndFightsOn) {
   EXPECT_GT(world.stats.bloodSpent, 0);
   EXPECT_EQ(world.player.currentBlood, 1000 - world.stats.bloodSpent);
   EXPECT_EQ(world.player.coinsNumber, 250 - 100 + world.stats.coinsEarned);
+  EXPECT_EQ(world.stats.refillsBought, 1);
   rapidjson::Document state = game.state();
   EXPECT_EQ(state["battle"]["panels"].Size(), 0u);
   EXPECT_FALSE(state["gamePaused"].GetBool());

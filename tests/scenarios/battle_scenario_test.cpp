@@ -16,6 +16,7 @@
 #include "engine/ui/menu_item_image.h"
 #include "engine/ui/progress_timer.h"
 #include "game/actors/hero.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "game/panels/ui_bar_layer.h"
@@ -77,7 +78,7 @@ TEST(BattleScenario, ChildrenHaveTheirTagsZOrdersAndPlaces) {
   ASSERT_NE(battle, nullptr);
   EXPECT_EQ(HelloWorld::single, battle);
 
-  engine::Node* map = battle->getChildByTag(113);
+  engine::Node* map = battle->getChildByTag(kTileMapTag);
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map, battle->tileMap.get());
   EXPECT_EQ(map->getLocalZOrder(), 0);
@@ -86,7 +87,7 @@ TEST(BattleScenario, ChildrenHaveTheirTagsZOrdersAndPlaces) {
   ASSERT_NE(battle->tileMap->getLayer("1"), nullptr);
   EXPECT_EQ(battle->tileMap->getLayer("1")->getLocalZOrder(), -10000);
 
-  auto* rocker = battle->getChildByTag<GRocker>(111);
+  auto* rocker = battle->getChildByTag<GRocker>(kRockerTag);
   ASSERT_NE(rocker, nullptr);
   EXPECT_EQ(rocker->getLocalZOrder(), 1);
   EXPECT_EQ(rocker->centerPoint, engine::Vec2(150, 150));
@@ -98,7 +99,8 @@ TEST(BattleScenario, ChildrenHaveTheirTagsZOrdersAndPlaces) {
   EXPECT_EQ(battle->uiBar->getTag(), engine::kInvalidTag);
 
   // The attack button: tag 112 inside a menu of its own at (0, 0), z-order 1.
-  auto* button = dynamic_cast<engine::MenuItemImage*>(runner::findFrontMostByTag(battle, 112));
+  auto* button =
+      dynamic_cast<engine::MenuItemImage*>(runner::findFrontMostByTag(battle, kAttackButtonTag));
   ASSERT_NE(button, nullptr);
   engine::Node* menu = button->getParent();
   ASSERT_NE(dynamic_cast<engine::Menu*>(menu), nullptr);

@@ -20,6 +20,7 @@
 #include "engine/core/scene.h"
 #include "engine/graphics/texture_cache.h"
 #include "engine/platform/settings_store.h"
+#include "game/battle/battle_constants.h"
 #include "game/shell/game_app.h"
 #include "host/bridge/host_bridge.h"
 #include "tests/scenarios/desktop_recording.h"
@@ -60,8 +61,8 @@ bool play(desktop::DesktopSession& session, std::uint64_t frame) {
   static std::uint64_t battleFrom = 0;
   if (frame == 0) battleFrom = 0;
   if (frame == 30) {
-    engine::Node* start =
-        runner::findFrontMostByName(engine::Director::getInstance()->getRunningScene(), "Button_2");
+    engine::Node* start = runner::findFrontMostByName(
+        engine::Director::getInstance()->getRunningScene(), kStartButtonName);
     if (!start) return false;
     session.handleEvent(mouseAt(SDL_MOUSEBUTTONDOWN, runner::worldCentreOf(*start)));
     session.handleEvent(mouseAt(SDL_MOUSEBUTTONUP, runner::worldCentreOf(*start)));

@@ -8,6 +8,7 @@
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "game/battle/battle_constants.h"
 #include "tests/scenarios/scenario.h"
 
 namespace {
@@ -114,8 +115,8 @@ TEST(TitleScenario, StartButtonOpensTheLoadingScreen) {
 
 TEST(TitleScenario, OnlyATouchLiftedOnTheButtonActs) {
   Scenario game;
-  engine::Node* start =
-      runner::findFrontMostByName(engine::Director::getInstance()->getRunningScene(), "Button_2");
+  engine::Node* start = runner::findFrontMostByName(
+      engine::Director::getInstance()->getRunningScene(), kStartButtonName);
   ASSERT_NE(start, nullptr);
   const engine::Vec2 centre = runner::worldCentreOf(*start);
   game.run({"touch down 0 " + std::to_string(centre.x) + " " + std::to_string(centre.y), "wait 0.1",

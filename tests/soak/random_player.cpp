@@ -8,6 +8,7 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
+#include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/input/g_rocker.h"
 #include "game/panels/ui_bar_layer.h"
@@ -15,8 +16,6 @@
 namespace soak {
 namespace {
 
-constexpr int kRockerTag = 111;
-constexpr int kAttackButtonTag = 112;
 constexpr double kFramesPerSecond = 60.0;
 // Touch ids: the joystick steers with 0 only; the buttons and stray fingers
 // use others, as a second hand would.
@@ -59,7 +58,7 @@ void RandomPlayer::step() {
   } else if (HelloWorld* battle = runner::runningBattle()) {
     play(*battle);
   } else if (runner_.sceneName() == "title" && chance(1.0)) {
-    line("tap Button_2");  // two frames of its own
+    line(std::string("tap ") + kStartButtonName);  // two frames of its own
   }
   if (settings_.monkey && backgroundFrames_ == 0) monkeyAround();
 

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/headless/headless_runner.h"
 #include "app/headless/scene_query.h"
+#include "engine/base/real_from_chars.h"
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "game/battle/hello_world.h"
@@ -26,7 +28,13 @@ namespace {
 
 double secondsFromEnvironment(const char* name, double fallback) {
   const char* text = std::getenv(name);
-  return text != nullptr && std::atof(text) > 0 ? std::atof(text) : fallback;
+  double seconds = 0;
+  if (text == nullptr) return fallback;
+  const std::string_view value(text);
+  const auto [end, error] =
+      engine::realFromChars(value.data(), value.data() + value.size(), seconds);
+  return error == std::errc{} && end == value.data() + value.size() && seconds > 0 ? seconds
+                                                                                   : fallback;
 }
 
 std::uint32_t seedFromEnvironment(std::uint32_t fallback) {

@@ -47,7 +47,9 @@ class TempFolder {
   /// The full path of `name` inside the folder.
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   /// Writes `bytes` to `name` inside the folder, creating sub-folders.
-  void write(const std::string& name, const std::string& bytes) const { writeFile(file(name), bytes); }
+  void write(const std::string& name, const std::string& bytes) const {
+    writeFile(file(name), bytes);
+  }
 
  private:
   std::filesystem::path path_;

@@ -1,7 +1,9 @@
 // Plays the browser build in headless Chromium: serves the page on
 // 127.0.0.1, opens it, presses START with a finger, walks with the keyboard
 // and with two fingers at once, takes pictures, reloads and looks for the
-// saved progress. Prints the figures of the page on the way.
+// saved progress; then, with the network gone, plays the title and a battle
+// (the automatic player's) from what the service worker kept, at Chromium's
+// CPU throttling of 1x and 4x. Prints the figures of the page on the way.
 //
 //   node tests/web/page_test.mjs --page DIR --node-modules DIR [--pictures DIR]
 //
@@ -12,7 +14,9 @@ import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { extname, join, normalize, resolve, sep } from "node:path";
-import { inflateSync } from "node:zlib";
+import { cpus, loadavg } from "node:os";
+import { createHash } from "node:crypto";
+import { gzipSync, inflateSync } from "node:zlib";
 
 const SKIP = 77;
 
@@ -42,7 +46,7 @@ function newestSource(dir) {
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
     const path = join(dir, entry.name);
     if (entry.isDirectory()) newest = Math.max(newest, newestSource(path));
-    else if (/\.(cpp|h|html|json)$/.test(entry.name)) newest = Math.max(newest, statSync(path).mtimeMs);
+    else if (/\.(cpp|h|html|json|js|webmanifest)$/.test(entry.name)) newest = Math.max(newest, statSync(path).mtimeMs);
   }
   return newest;
 }
@@ -145,21 +149,35 @@ function differingShare(a, b) {
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
+  ".data": "application/octet-stream", ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
+// `server.offline = true` drops every request (the network is gone);
+// `server.replaced` maps a file name to the bytes served in its place (a
+// server being given a new build).
 function serve(root) {
   const server = createServer((request, response) => {
+    if (server.offline) {
+      server.refused.push(new URL(request.url, "http://x").pathname);
+      request.socket.destroy();
+      return;
+    }
     const path = normalize(join(root, decodeURIComponent(new URL(request.url, "http://x").pathname)));
     const file = path.endsWith(sep) ? join(path, "index.html") : path;
-    if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
+    const name = file.slice(root.length + 1);
+    const replaced = server.replaced.get(name);
+    if (!replaced && (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile())) {
       response.writeHead(404).end();
       return;
     }
     response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream",
                               "Cache-Control": "no-store" });
-    response.end(readFileSync(file));
+    response.end(replaced || readFileSync(file));
   });
+  server.offline = false;
+  server.refused = [];
+  server.replaced = new Map();
   return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
 }
 
@@ -213,6 +231,222 @@ async function storedEntries(page) {
   return page.evaluate(() => Module.ccall("web_stored_entries", "string", [], []));
 }
 
+// --- installing, offline, and the frame figures ------------------------------------
+
+// The figures of one scene between two states: frames per second over the
+// time between them, and the scene's own mean and 99th-percentile work.
+function sceneFigures(before, after, scene) {
+  const a = before.frames[scene], b = after.frames[scene];
+  const fps = (b.frames - a.frames) / ((b.lastMs - a.lastMs) / 1000);
+  return `${fps.toFixed(1)} frames/s, work mean ${b.meanWorkMs} ms, p99 ${b.p99WorkMs} ms, ` +
+    `longest frame ${b.longestGapMs} ms, ${b.drawCalls} draw calls`;
+}
+
+// Chromium's CPU throttling (1: none) on `page`, through its own CDP session.
+async function throttle(context, page, rate) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  return cdp;
+}
+
+// From the title (already showing) to a battle played by the automatic
+// player (F2), printing the figures at the CPU throttling `rate`.
+async function playMeasured(page, rate) {
+  const label = `${rate}x`;
+  await page.waitForTimeout(1000);
+  const t0 = await state(page);
+  await page.waitForTimeout(3000);
+  const t1 = await state(page);
+  console.log(`${label} title: ${sceneFigures(t0, t1, "title")} (load average ${loadavg()[0].toFixed(1)})`);
+  const start = await nodeByName(page, "Button_2");
+  if (!check(start !== null, `${label}: the title shows START`)) return;
+  await page.touchscreen.tap(start.x, start.y);
+  const atBattle = await waitForScene(page, "battle", 120);
+  const loading = atBattle.frames.loading;
+  console.log(`${label} loading: ${loading.frames} frames, longest frame ${loading.longestGapMs} ms ` +
+              `(work mean ${loading.meanWorkMs} ms, p99 ${loading.p99WorkMs} ms, longest ${loading.longestWorkMs} ms)`);
+  await page.keyboard.press("F2");
+  await page.waitForTimeout(2000);
+  const b0 = await state(page);
+  await page.waitForTimeout(6000);
+  const b1 = await state(page);
+  console.log(`${label} battle (automatic player): ${sceneFigures(b0, b1, "battle")}`);
+  check(Math.abs(b1.hero.x - b0.hero.x) + Math.abs(b1.hero.y - b0.hero.y) > 20,
+        `${label}: the automatic player plays the battle (hero at ${b0.hero.x}, ${b0.hero.y} -> ` +
+        `${b1.hero.x}, ${b1.hero.y})`);
+  return b1;
+}
+
+// Where the browser spends a battle's frames at `cdp`'s throttling: shares of
+// the profile's samples (the game's WebAssembly, the page's JavaScript glue
+// around WebGL, the browser's own work, its garbage collection, idle).
+async function profileShares(page, cdp, seconds) {
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+  await cdp.send("Profiler.start");
+  await page.waitForTimeout(seconds * 1000);
+  const { profile } = await cdp.send("Profiler.stop");
+  const kindOf = new Map();
+  for (const node of profile.nodes) {
+    const { url, functionName } = node.callFrame;
+    let kind = "other JavaScript";
+    if (url.endsWith(".wasm") || /^wasm-function|^\$/.test(functionName) || url.startsWith("wasm:")) kind = "game (WebAssembly)";
+    else if (url.endsWith("index.js")) kind = "page glue (index.js)";
+    else if (functionName === "(idle)") kind = "idle";
+    else if (functionName === "(garbage collector)") kind = "garbage collection";
+    else if (functionName === "(program)" || !url) kind = "browser (native)";
+    kindOf.set(node.id, kind);
+  }
+  const counts = new Map();
+  for (const id of profile.samples) counts.set(kindOf.get(id), (counts.get(kindOf.get(id)) || 0) + 1);
+  const total = profile.samples.length || 1;
+  return [...counts].sort((a, b) => b[1] - a[1])
+    .map(([kind, n]) => `${kind} ${(n / total * 100).toFixed(1)} %`).join(", ");
+}
+
+// The browser's floor: a canvas of the game's size whose frames only clear
+// it, through a WebGL context made as the game's (`attributes`), at `rate`.
+async function emptyFrames(context, rate, attributes) {
+  const page = await context.newPage();
+  await throttle(context, page, rate);
+  await page.setContent(`<canvas id="c" width="1280" height="720"></canvas>`);
+  const figures = await page.evaluate((attributes) => new Promise((done) => {
+    const gl = document.getElementById("c").getContext("webgl", attributes);
+    const starts = [], works = [];
+    function frame(now) {
+      const begin = performance.now();
+      gl.clearColor(0, 0, 0, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      works.push(performance.now() - begin);
+      starts.push(now);
+      if (now - starts[0] < 4000) requestAnimationFrame(frame);
+      else done({ fps: (starts.length - 1) / ((now - starts[0]) / 1000),
+                  work: works.reduce((a, b) => a + b, 0) / works.length });
+    }
+    requestAnimationFrame(frame);
+  }), attributes);
+  await page.close();
+  return `${figures.fps.toFixed(1)} frames/s (work mean ${figures.work.toFixed(2)} ms)`;
+}
+
+// The installable page: the manifest the page links, its icons, the service
+// worker holding every file of the build, and what Chromium says of it.
+async function checkInstallable(page, cdp) {
+  const ready = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const cache = names.length === 1 ? await caches.open(names[0]) : null;
+    const kept = cache ? (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).sort() : [];
+    return { state: registration.active.state, names, kept };
+  });
+  check(ready.state === "activated" && ready.names.length === 1 && ready.names[0].startsWith("pocket-brawl-"),
+        `the service worker is active with one build's cache (${ready.names.join(", ")})`);
+  const expected = ["icon-192.png", "icon-512.png", "index.data", "index.data.js", "index.html", "index.js",
+                    "index.wasm", "manifest.webmanifest"];
+  check(JSON.stringify(ready.kept) === JSON.stringify(expected), `it keeps the page's files (${ready.kept.join(", ")})`);
+
+  const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href);
+  const manifest = JSON.parse(readFileSync(join(pageDir, new URL(href).pathname.slice(1)), "utf8"));
+  check(manifest.name && manifest.short_name && ["fullscreen", "standalone"].includes(manifest.display) &&
+        manifest.orientation === "landscape" && manifest.theme_color && manifest.background_color,
+        `the manifest names the game and asks for ${manifest.display}, ${manifest.orientation}`);
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    const image = icon && readPng(readFileSync(join(pageDir, icon.src)));
+    const colours = image && colourSummary(image);
+    check(image && image.width === size && image.height === size && colours.colours > 100,
+          `the ${size}-pixel icon is drawn (${image ? `${image.width} x ${image.height}, ${colours.colours} colours` : "missing"})`);
+  }
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  const ids = installabilityErrors.map((e) => e.errorId);
+  // The test's browser context is a private one, which Chromium never installs from.
+  check(ids.every((id) => id === "in-incognito"),
+        `Chromium finds the page installable (${ids.length ? ids.join(", ") : "no errors"})`);
+}
+
+// Gives the server a "new build": index.html with one more line, and a service
+// worker that names its digest and a new version. With `halfDone`, the worker
+// is the new one but the page is still the old: a server half way through.
+function newBuild(server, halfDone) {
+  const worker = readFileSync(join(pageDir, "service-worker.js"), "utf8");
+  const page = readFileSync(join(pageDir, "index.html"));
+  const digest = (bytes) => createHash("sha256").update(bytes).digest("hex");
+  const newPage = Buffer.from(page.toString("utf8")
+    .replace("</body>", `<!-- build ${halfDone ? "half" : "new"} -->\n</body>`));
+  const newWorker = worker.replace(digest(page), digest(newPage))
+    .replace(/const VERSION = "([0-9a-f]+)"/, `const VERSION = "$1${halfDone ? "h" : "n"}"`);
+  server.replaced.clear();
+  server.replaced.set("service-worker.js", Buffer.from(newWorker));
+  if (!halfDone) server.replaced.set("index.html", newPage);
+}
+
+// Opens the page again, lets the worker look for a new build and settle, and
+// says which build the page shows. A worker waiting before the page opens
+// takes over and loads the page once more (on a busy machine, a while later).
+async function shownBuild(page, address) {
+  let loads = 0;
+  const counter = (frame) => { if (frame === page.mainFrame()) loads++; };
+  const registration = () => page.evaluate(async () => {
+    const found = await navigator.serviceWorker.getRegistration();
+    const name = (worker) => worker ? worker.state : "none";
+    return { waiting: Boolean(found && found.waiting), text: found ?
+      `active ${name(found.active)}, waiting ${name(found.waiting)}, ` +
+      `controlled ${Boolean(navigator.serviceWorker.controller)}` : "no worker" };
+  });
+  const takesOver = page.url() === address && (await registration()).waiting;
+  const marker = async () => /<!-- build (\w+) -->/.exec(await page.content())?.[1] || "old";
+  page.on("framenavigated", counter);
+  if (page.url() === address) await page.reload();
+  else await page.goto(address);
+  // Until the title shows and the page stays.
+  const settle = async () => {
+    for (let settled = false, tries = 0; !settled && tries < 10; tries++) {
+      const before = loads;
+      try {
+        await waitForScene(page, "title", 60);
+        await page.waitForTimeout(2000);
+        settled = loads === before;
+      } catch (error) {
+        if (!/context was destroyed|navigat/i.test(String(error))) throw error;
+      }
+    }
+  };
+  await settle();
+  if (takesOver && loads < 2) {
+    await page.waitForEvent("framenavigated", { timeout: 20000 }).catch(() => {});
+    await settle();
+  }
+  await page.evaluate(async () => {
+    const found = await navigator.serviceWorker.getRegistration();
+    await found.update().catch(() => {});
+    const coming = found.installing;
+    if (coming) await new Promise((done) => coming.addEventListener("statechange", () => {
+      if (coming.state !== "installing") done();
+    }));
+  });
+  page.off("framenavigated", counter);
+  const build = await marker();
+  const kept = await page.evaluate(() => caches.keys());
+  console.log(`  shown: ${build}; ${(await registration()).text}; ${loads} loads`);
+  return { build, caches: kept };
+}
+
+async function checkNewBuild(page, address, server) {
+  newBuild(server, true);
+  const half1 = await shownBuild(page, address);
+  const half2 = await shownBuild(page, address);
+  check(half1.build === "old" && half2.build === "old" && half2.caches.length === 1,
+        `a half-put-up build is refused, the old one plays on (${half2.build}, ${half2.caches.join(", ")})`);
+  newBuild(server, false);
+  const first = await shownBuild(page, address);
+  const second = await shownBuild(page, address);
+  check(second.build === "new" && second.caches.length === 1 &&
+        second.caches[0].endsWith("n"),
+        `a new build is fetched in the background and plays from the next start (${first.build}, then ` +
+        `${second.build}; ${second.caches.join(", ")})`);
+  server.replaced.clear();
+}
+
 async function main() {
   const server = await serve(pageDir);
   const address = `http://127.0.0.1:${server.address().port}/`;
@@ -232,10 +466,15 @@ async function main() {
     });
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
 
+    // The figures depend on what else the machine does.
+    console.log(`machine: ${cpus().length} cores, load average ${loadavg()[0].toFixed(1)}`);
     const opened = Date.now();
     await page.goto(address);
     const atTitle = await waitForScene(page, "title", 60);
     const titleMs = atTitle.frames.title.firstMs;
+    // This context is a touch screen without a mouse: no key hints on the title.
+    check(atTitle.keyHints === false && (await nodeByName(page, "Text_keys")) === null,
+          `a touch-only device shows no key hints (keyHints ${atTitle.keyHints})`);
     console.log(`page open to title: ${Math.round(titleMs)} ms (${Date.now() - opened} ms with the checks)`);
 
     const canvasBox = await page.locator("#canvas").boundingBox();
@@ -263,6 +502,8 @@ async function main() {
     check(start !== null, "the title shows START");
     await page.touchscreen.tap(start.x, start.y);
     await waitForScene(page, "loading", 10);
+    const fullscreen = await page.evaluate(() => document.fullscreenElement === document.documentElement);
+    check(fullscreen, "the first touch asks for full screen");
     const soundAfter = await sound();
     // Headless Chromium does not always hold sound back before a touch, so
     // only the state after it is checked.
@@ -353,9 +594,67 @@ async function main() {
     check(keys.every((key) => reloaded.includes(`${key}=`)) && reloaded === saved,
           `after a reload the stored keys are there (${reloaded.trim().split("\n").join(", ")})`);
 
-    for (const file of ["index.wasm", "index.js", "index.data", "index.data.js", "index.html"]) {
-      console.log(`download ${file}: ${(statSync(join(pageDir, file)).size / 1024).toFixed(0)} KiB`);
+    // Installable: the manifest, the icons, the worker, Chromium's verdict.
+    await checkInstallable(page, cdp);
+
+    // Offline: the network is gone, and the reload plays from what the worker kept.
+    await context.setOffline(true);
+    server.offline = true;
+    await page.reload();
+    await waitForScene(page, "title", 60);
+    const offline = await storedEntries(page);
+    check(offline === saved, "offline, the reloaded page keeps the progress");
+    const offlineBattle = await playMeasured(page, 1);
+    check(offlineBattle !== undefined && offlineBattle.scene === "battle", "offline, the title and a battle play");
+    // Nothing else runs while the next page is measured.
+    await page.goto("about:blank");
+
+    // The same at 4x throttling, on a fresh page (still offline).
+    const slow = await context.newPage();
+    slow.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    const slowCdp = await throttle(context, slow, 4);
+    await slow.goto(address);
+    await waitForScene(slow, "title", 120);
+    await playMeasured(slow, 4);
+    // The game's WebGL context, as SDL asked for it: the empty page's is made the same.
+    const attributes = await slow.evaluate(() => GL.currentContext.GLctx.getContextAttributes());
+    console.log(`4x battle profile: ${await profileShares(slow, slowCdp, 3)}`);
+    await slow.close();
+    for (const rate of [1, 4]) console.log(`${rate}x empty WebGL frame: ${await emptyFrames(context, rate, attributes)}`);
+    await context.setOffline(false);
+    server.offline = false;
+    // The page's own files all came from the worker; the browser may still
+    // have asked for the worker's script, to look for a new build.
+    const refused = server.refused.filter((path) => !path.endsWith("/service-worker.js"));
+    check(refused.length === 0, `offline, the page asked the network for none of its files` +
+          (refused.length ? ` (asked for ${refused.join(", ")})` : ""));
+
+    // A new build on the server: the worker fetches it in the background and it
+    // takes over at the page's next start, whole. A build whose files are not
+    // all there yet (one file still the old one) is never taken.
+    await checkNewBuild(page, address, server);
+
+    // With a mouse there is a keyboard too: the title shows the keys.
+    const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const deskPage = await desk.newPage();
+    deskPage.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    await deskPage.goto(address);
+    const deskTitle = await waitForScene(deskPage, "title", 60);
+    check(deskTitle.keyHints === true && (await nodeByName(deskPage, "Text_keys")) !== null,
+          `a device with a mouse shows the key hints (keyHints ${deskTitle.keyHints})`);
+    await desk.close();
+
+    const kib = (bytes) => (bytes / 1024).toFixed(0);
+    let total = 0, totalGzipped = 0;
+    for (const file of ["index.wasm", "index.js", "index.data", "index.data.js", "index.html",
+                        "service-worker.js", "manifest.webmanifest", "icon-192.png", "icon-512.png"]) {
+      const bytes = readFileSync(join(pageDir, file));
+      const gzipped = gzipSync(bytes, { level: 9 }).length;
+      total += bytes.length;
+      totalGzipped += gzipped;
+      console.log(`download ${file}: ${kib(bytes.length)} KiB (gzipped ${kib(gzipped)} KiB)`);
     }
+    console.log(`download in all: ${kib(total)} KiB (gzipped ${kib(totalGzipped)} KiB)`);
   } finally {
     await browser.close();
     server.close();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/battle/battle_constants.h"
 #include "tools/assetgen/actor_poses.h"
 
 namespace assetgen {
@@ -14,7 +15,8 @@ constexpr double kDeg = M_PI / 180.0;
 // The bars' pictures ("xuetiao01.png" …) are 13 points high.
 constexpr double kBarHalfHeightPoints = 6.5;
 constexpr double kBarGapPoints = 3.0;
-constexpr double kHeroBarRisePoints = 125.0;
+// How far above the hero its bars float in the game.
+constexpr double kHeroBarRise = kHeroBarRisePoints;
 
 // Pixels from the foot up to the highest visible pixel of `image`, or 0.
 double reachAboveFoot(const engine::Image& image, double footY) {
@@ -30,7 +32,7 @@ double reachAboveFoot(const engine::Image& image, double footY) {
 }  // namespace
 
 double figureTopAllowance(const FigureSpec& f) {
-  const double barCentre = f.type == "hero" ? kHeroBarRisePoints : f.height / 2.0;
+  const double barCentre = f.type == "hero" ? kHeroBarRise : f.height / 2.0;
   return barCentre - kBarHalfHeightPoints - kBarGapPoints;
 }
 

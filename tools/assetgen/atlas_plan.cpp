@@ -3,7 +3,10 @@
 #include <rapidjson/document.h>
 
 #include <iostream>
+#include <optional>
+#include <string_view>
 
+#include "game/shell/asset_manifest.h"
 #include "tools/assetgen/actor_frames.h"
 #include "tools/assetgen/cover_art.h"
 #include "tools/assetgen/effects_art.h"
@@ -59,6 +62,30 @@ bool readAtlasPlans(const std::string& json, const std::string& name, std::vecto
   return true;
 }
 
+namespace {
+
+// "map_thumbN.png": the field with the foes map N loads (its "npc/npcK"
+// atlases, the kind-16 creature aside), each in its first walking frame.
+std::optional<engine::Image> mapThumb(const std::string& name,
+                                      const std::vector<FigureSpec>& figures) {
+  const std::string prefix = "map_thumb";
+  if (name.size() != prefix.size() + 5 || name.compare(0, prefix.size(), prefix) != 0)
+    return std::nullopt;
+  const int map = name[prefix.size()] - '0';
+  std::vector<engine::Image> foes;
+  for (std::string_view atlas : assetManifest::mapAtlases(map)) {
+    if (atlas.substr(0, 7) != "npc/npc" || atlas == "npc/npc16") continue;
+    const FigureSpec* foe = findFigure(figures, std::string(atlas.substr(4)));
+    if (!foe) continue;
+    auto walk = renderActorAnimation(*foe, "pao", 4, 1);
+    if (!walk.empty()) foes.push_back(std::move(walk.front().pixels));
+  }
+  if (foes.empty()) return std::nullopt;
+  return paintMapThumb(foes);
+}
+
+}  // namespace
+
 bool renderAtlasFrames(const AtlasPlan& plan, const std::vector<FigureSpec>& figures,
                        std::vector<TrimmedFrame>& frames, std::string& error) {
   const FigureSpec* actor = plan.actor.empty() ? nullptr : findFigure(figures, plan.actor);
@@ -104,6 +131,10 @@ bool renderAtlasFrames(const AtlasPlan& plan, const std::vector<FigureSpec>& fig
   for (const auto& name : plan.frames) {
     if (name == "fengmian.png") {
       frames.push_back(trimFrame(name, paintCover(figures)));
+      continue;
+    }
+    if (auto thumb = mapThumb(name, figures)) {
+      frames.push_back(trimFrame(name, *thumb));
       continue;
     }
     const std::string portraitSuffix = "_touxiang.png";

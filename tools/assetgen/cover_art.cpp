@@ -75,12 +75,14 @@ engine::Image paintCover(const std::vector<FigureSpec>& figures) {
     cairo_fill(cr);
   }
   // The three heroes, striking poses.
-  const double spots[3][3] = {{190, 500, 60}, {790, 505, 300}, {330, 520, 30}};
+  // Clear of the START button (x 330 to 630 near the bottom) and drawn small
+  // enough that no weapon reaches up into the title.
+  const double spots[3][3] = {{115, 472, 60}, {862, 480, 300}, {245, 488, 30}};
   const char* names[3] = {"hero2", "hero3", "hero1"};
   for (int i = 0; i < 3; ++i) {
     const FigureSpec* f = findFigure(figures, names[i]);
     if (!f) continue;
-    FigureView view{spots[i][2], spots[i][0], spots[i][1], f->height * 1.25};
+    FigureView view{spots[i][2], spots[i][0], spots[i][1], f->height * 1.0};
     cairo_save(cr);
     cairo_translate(cr, view.footX, view.footY);
     cairo_scale(cr, 1, 1 / kActorSquash);
@@ -98,12 +100,12 @@ engine::Image paintCover(const std::vector<FigureSpec>& figures) {
   }
   // The title.
   cairo_save(cr);
-  cairo_translate(cr, 480, 150);
+  cairo_translate(cr, 480, 112);
   cairo_rotate(cr, -0.04);
   drawText(cr, "POCKET BRAWL", 4, 6, 92, Rgba{0.15, 0.05, 0.02, 0.45}, Rgba{0, 0, 0, 0}, 0);
   drawText(cr, "POCKET BRAWL", 0, 0, 92, Rgba{1, 0.82, 0.25, 1}, Rgba{0.35, 0.1, 0.03, 1}, 6);
   cairo_restore(cr);
-  drawText(cr, "Three heroes. Endless foes. Grab the gold!", 480, 238, 26, Rgba{1, 1, 1, 1},
+  drawText(cr, "Three heroes. Endless foes. Grab the gold!", 480, 196, 26, Rgba{1, 1, 1, 1},
            Rgba{0.1, 0.15, 0.3, 1}, 3);
   return canvas.toImage();
 }

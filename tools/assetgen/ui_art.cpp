@@ -3,7 +3,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
+#include "game/shell/asset_manifest.h"
 #include "tools/assetgen/canvas.h"
 
 namespace assetgen {
@@ -297,7 +299,12 @@ engine::Image panel(int w, int h, const std::string& title) {
   setColor(cr, Rgba{0.38, 0.22, 0.1, 1});
   cairo_set_line_width(cr, 7);
   cairo_stroke(cr);
-  roundedRectPath(cr, 16, 16, w - 32, h - 34, 18);
+  // The inner line: the asset check keeps every widget of a panel inside it.
+  namespace m = assetManifest;
+  roundedRectPath(cr, m::kPanelFrameSideInsetPoints, m::kPanelFrameTopInsetPoints,
+                  w - 2 * m::kPanelFrameSideInsetPoints,
+                  h - m::kPanelFrameTopInsetPoints - m::kPanelFrameBottomInsetPoints,
+                  m::kPanelFrameCornerRadiusPoints);
   setColor(cr, Rgba{0.72, 0.52, 0.3, 0.8});
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -343,49 +350,10 @@ engine::Image coinStrip(int w, int h) {
   return canvas.toImage();
 }
 
-engine::Image mapThumb(int index) {
-  const int w = 200, h = 120;
-  Canvas canvas(w, h);
-  cairo_t* cr = canvas.cr();
-  static const Rgba skies[] = {{0.55, 0.8, 1, 1}, {1.0, 0.75, 0.45, 1}, {0.35, 0.3, 0.55, 1}};
-  static const Rgba grounds[] = {{0.35, 0.7, 0.3, 1}, {0.75, 0.55, 0.2, 1}, {0.3, 0.4, 0.45, 1}};
-  const Rgba sky = skies[index], ground = grounds[index];
-  roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
-  cairo_save(cr);
-  cairo_clip_preserve(cr);
-  cairo_rectangle(cr, 0, 0, w, h);
-  gradientFill(cr, 0, h, sky.shade(0.3), sky);
-  cairo_new_path(cr);
-  for (int layer = 0; layer < 2; ++layer) {
-    cairo_move_to(cr, 0, h);
-    for (int x = 0; x <= w; x += 10) {
-      const double y = h * (0.55 + 0.12 * layer) + std::sin(x * 0.04 + layer * 2 + index) * 10;
-      cairo_line_to(cr, x, y);
-    }
-    cairo_line_to(cr, w, h);
-    cairo_close_path(cr);
-    setColor(cr, ground.shade(layer == 0 ? -0.15 : 0.05));
-    cairo_fill(cr);
-  }
-  // A few trees.
-  for (int i = 0; i < 5; ++i) {
-    const double x = 20 + i * 40 + (index * 13 % 17), y = h * 0.68 + (i % 2) * 10;
-    ellipsePath(cr, x, y - 14, 11, 14);
-    setColor(cr, ground.shade(-0.35));
-    cairo_fill(cr);
-  }
-  cairo_restore(cr);
-  roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
-  setColor(cr, Rgba{0.38, 0.22, 0.1, 1});
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
-  return canvas.toImage();
-}
-
 engine::Image coinPack(bool pressed) {
   const Rgba color{0.25, 0.6, 0.85, 1};
   return button(
-      150, 96, color, "", pressed,
+      140, 90, color, "", pressed,
       [](cairo_t* cr, double cx, double cy, double s) {
         for (int i = 0; i < 3; ++i) {
           const double x = cx - 22 + i * 22, y = cy - 12 - (i == 1 ? 6 : 0);
@@ -449,13 +417,10 @@ const std::map<std::string, std::function<engine::Image()>>& painters() {
       {"btn_pack1.png", [] { return coinPack(false); }},
       {"btn_pack2.png", [] { return coinPack(true); }},
       {"panel_large.png", [] { return panel(820, 480, ""); }},
-      {"panel_medium.png", [] { return panel(600, 400, ""); }},
+      {"panel_medium.png", [] { return panel(600, 460, ""); }},
       {"panel_small.png", [] { return panel(540, 300, ""); }},
       {"hero_card.png", [] { return card(230, 300); }},
       {"hud_coins.png", [] { return coinStrip(250, 50); }},
-      {"map_thumb1.png", [] { return mapThumb(0); }},
-      {"map_thumb2.png", [] { return mapThumb(1); }},
-      {"map_thumb3.png", [] { return mapThumb(2); }},
       {"kaishi1.png",
        [] {
          return button(300, 90, Rgba{0.95, 0.55, 0.1, 1}, "START", false, nullptr, 30);
@@ -469,6 +434,56 @@ const std::map<std::string, std::function<engine::Image()>>& painters() {
 }
 
 }  // namespace
+
+engine::Image paintMapThumb(const std::vector<engine::Image>& foes) {
+  const int w = 200, h = 120;
+  Canvas canvas(w, h);
+  cairo_t* cr = canvas.cr();
+  roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  // The field as the battle shows it: grass, the forest along its edges, the
+  // dirt paths crossing it. The same for every map.
+  setColor(cr, Rgba{0.42, 0.75, 0.3, 1});
+  cairo_fill(cr);
+  cairo_move_to(cr, 70, 0);
+  cairo_curve_to(cr, 90, 40, 60, 70, 40, h);
+  cairo_move_to(cr, 0, 62);
+  cairo_curve_to(cr, 70, 52, 130, 78, w, 60);
+  setColor(cr, Rgba{0.78, 0.63, 0.42, 1});
+  cairo_set_line_width(cr, 14);
+  cairo_stroke(cr);
+  for (int i = 0; i < 14; ++i) {
+    const double x = i * 16.0, y = (i % 2) * 5.0;
+    ellipsePath(cr, x, y, 14, 12);
+    ellipsePath(cr, x + 8, h - 2 - (i % 3) * 3.0, 14, 12);
+  }
+  for (int i = 0; i < 6; ++i) ellipsePath(cr, (i % 2) * 6.0, 14 + i * 18.0, 14, 12);
+  setColor(cr, Rgba{0.16, 0.42, 0.2, 1});
+  cairo_fill(cr);
+  // The map's own foes, standing across the field.
+  const double footY = h * 0.78, tallest = h * 0.52;
+  for (std::size_t i = 0; i < foes.size(); ++i) {
+    const engine::Image& foe = foes[i];
+    if (foe.width <= 0 || foe.height <= 0) continue;
+    const double scale = std::min(tallest / foe.height, 44.0 / foe.width);
+    const double cx = w * (i + 0.5) / static_cast<double>(foes.size());
+    const double y = footY - (i % 2) * 8 - foe.height * scale;
+    Canvas picture = canvasFromImage(foe);
+    cairo_save(cr);
+    cairo_translate(cr, cx - foe.width * scale / 2, y);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, picture.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
+  roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
+  setColor(cr, Rgba{0.38, 0.22, 0.1, 1});
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  return canvas.toImage();
+}
 
 std::optional<engine::Image> paintUiFrame(const std::string& name) {
   const auto& table = painters();

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <string>
 
-namespace engine::testing_support {
+// What a test captures of stderr, shared by every test area.
+namespace testing_support {
 
 /// Runs `action` and returns what it wrote on stderr.
 template <class Action>
@@ -20,4 +21,4 @@ inline long lineCount(const std::string& text) {
   return std::count(text.begin(), text.end(), '\n');
 }
 
-}  // namespace engine::testing_support
+}  // namespace testing_support
