@@ -87,7 +87,7 @@ struct Figure {
   double value;
   std::string unit;
   std::optional<double> target;
-  bool atLeast = false;  // the figure must reach the target, not stay under it
+  bool atLeast = false;  // the figure must reach the target, not stay within it
 };
 
 std::vector<Figure> figures;
@@ -606,7 +606,7 @@ void printFigures() {
     std::printf("  {\"name\": \"%s\", \"value\": %.6g, \"unit\": \"%s\", \"target\": ",
                 f.name.c_str(), f.value, f.unit.c_str());
     if (f.target) {
-      const bool met = f.atLeast ? f.value >= *f.target : f.value < *f.target;
+      const bool met = f.atLeast ? f.value >= *f.target : f.value <= *f.target;
       std::printf("%.6g, \"met\": %s}", *f.target, met ? "true" : "false");
     } else {
       std::printf("null, \"met\": null}");

@@ -13,9 +13,13 @@ namespace {
 // The manager whose step is under way (steps run on the main thread only).
 ActionManager* steppingManager = nullptr;
 
-// Stopped entries are swept out at the end of a pass; between passes (a
-// paused game loop) once they are this many and half of the list.
+// Stopped entries are swept out once they are this many and half of the
+// list: a sweep moves the entries and touches every action to renumber it,
+// so each pass doing one would cost a crowd's whole list each frame.
 constexpr std::size_t kRetiredBeforeSweep = 64;
+
+// How many entries ahead a pass asks for the next actions and targets.
+constexpr std::size_t kPrefetchAhead = 4;
 
 }  // namespace
 
@@ -25,10 +29,7 @@ ActionManager::~ActionManager() = default;
 Action* ActionManager::addAction(RefPtr<Action> action, Node* target) {
   assert(action && target && "addAction: null action or target");
   if (!action || !target) return nullptr;
-  if (!updating_ && removing_ == 0 && retired_ >= kRetiredBeforeSweep &&
-      retired_ * 2 >= entries_.size()) {
-    compact();
-  }
+  sweepIfDue();
   if (action->managed_ || action->isStarted()) action = action->clone();
   action->managed_ = true;
   action->startWithTarget(target);
@@ -87,6 +88,10 @@ void ActionManager::retireAll(const std::vector<Action*>& actions, bool callStop
   }
   stopPending(actions);
   --removing_;
+}
+
+void ActionManager::sweepIfDue() {
+  if (retired_ >= kRetiredBeforeSweep && retired_ * 2 >= entries_.size()) compact();
 }
 
 void ActionManager::compact() {
@@ -226,6 +231,13 @@ void ActionManager::update(float dt) {
   // step comes with the catch-up after this pass.
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    // The actions and targets lie wherever they were made: asked for a few
+    // entries ahead, they are in the cache by the time their step comes.
+    if (i + kPrefetchAhead < count) {
+      const Entry& ahead = entries_[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.action.get());
+      if (ahead.target) __builtin_prefetch(ahead.target);
+    }
     Entry& entry = entries_[i];
     if (entry.retired || entry.addedFrame >= frame_) continue;
     if (!entry.target->isRunning() || entry.target->getEnteredFrame() >= frame_) continue;
@@ -238,7 +250,7 @@ void ActionManager::update(float dt) {
     stepEntry(i, dt);
   }
   updating_ = false;
-  compact();
+  sweepIfDue();
 }
 
 void ActionManager::catchUp() {
@@ -259,7 +271,7 @@ void ActionManager::catchUp() {
     stepEntry(i, 0.0f);
   }
   updating_ = false;
-  compact();
+  sweepIfDue();
 }
 
 }  // namespace engine

@@ -112,6 +112,8 @@ class ActionManager {
   Entry* entryOf(const Action* action);
   const std::vector<Action*>* actionsOf(const Node* target) const;
   void compact();
+  // compact() once enough entries are stopped to be worth the move.
+  void sweepIfDue();
   bool stepsThisFrame(const Entry& entry) const;
   // Steps entries_[index] by `dt`, keeping it and its target alive, and
   // retires it when it is done.

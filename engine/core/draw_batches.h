@@ -11,11 +11,12 @@ namespace engine {
 /// allows: a command joins the latest earlier batch of its texture when
 /// nothing drawn between that batch and it comes near it, so whatever
 /// overlaps is still drawn in the list's order and the pixels come out as
-/// the list's own order draws them. Every draw blends the same way, so the
-/// texture alone decides what may share a draw.
+/// the list's own order draws them. "Near" is judged quad by quad (each six
+/// vertices of a command, a lone triangle at its end), not by a command's
+/// or a batch's whole extent: enemies and their bars spread over the field
+/// then share draws wherever no two of their pictures touch. Every draw
+/// blends the same way, so the texture alone decides what may share a draw.
 ///
-/// Kept from frame to frame, it stops allocating once it has held a full
-/// frame. Main thread only, like the list.
 class DrawBatches {
  public:
   struct Batch {
@@ -42,7 +43,16 @@ class DrawBatches {
     }
     void add(const Bounds& other);
   };
-  static Bounds boundsOf(const DrawCommand& command);
+  // Where a command's quads' bounds lie in pieces_, and their union.
+  struct CommandPieces {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    Bounds all{};
+  };
+  // Appends the bounds of each quad of `command` to pieces_.
+  CommandPieces addPieces(const DrawCommand& command);
+  // Whether any quad of command `index` comes within `margin` of one of `pieces`.
+  bool touches(std::size_t index, const CommandPieces& pieces, float margin) const;
 
   // A joining command looks back over at most this many batches, so that a
   // list of many small scattered draws costs a bounded time per command.
@@ -51,6 +61,8 @@ class DrawBatches {
   std::vector<Batch> batches_;  // the first used_ are this frame's
   std::vector<Bounds> bounds_;  // each batch's, over all its commands
   std::size_t used_ = 0;
+  std::vector<Bounds> pieces_;                // every command's quads, in list order
+  std::vector<CommandPieces> commandPieces_;  // by command index
 };
 
 }  // namespace engine

@@ -65,20 +65,22 @@ void Sequence::advanceTo(double seconds) {
   // deferred to the end of the frame's step by the action manager), but it
   // cannot change the list of steps, so the index stays valid throughout.
   while (current_ < steps_.size()) {
-    Step& step = steps_[current_];
     if (!currentStarted_) {
+      Step& step = steps_[current_];
       if (step.action->isStarted()) step.action = step.action->clone();
       step.action->startWithTarget(getTarget());
       currentStarted_ = true;
+      running_ = step.action.get();
+      runningStart_ = step.start;
+      runningDuration_ = running_->getDuration();
     }
-    const double local = seconds - step.start;
-    const double duration = step.action->getDuration();
-    if (local + kTimeToleranceSeconds < duration) {
-      step.action->advanceTo(std::max(0.0, local));
+    const double local = seconds - runningStart_;
+    if (local + kTimeToleranceSeconds < runningDuration_) {
+      running_->advanceTo(std::max(0.0, local));
       return;
     }
-    step.action->advanceTo(duration);
-    step.action->stop();
+    running_->advanceTo(runningDuration_);
+    running_->stop();
     ++current_;
     currentStarted_ = false;
   }

@@ -56,6 +56,11 @@ class Sequence : public ActionInterval {
   std::vector<Step> steps_;
   std::size_t current_ = 0;
   bool currentStarted_ = false;
+  // The running step, its start and its duration, kept beside the sequence
+  // while it runs: most frames only advance it, without a look into the list.
+  FiniteTimeAction* running_ = nullptr;
+  double runningStart_ = 0.0;
+  double runningDuration_ = 0.0;
 };
 
 }  // namespace engine

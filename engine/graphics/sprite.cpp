@@ -47,7 +47,7 @@ void Sprite::setSpriteFrame(const std::string& name) {
 
 void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) {
   if (!frame_ || opacity_ == 0) return;
-  const auto quad = frameQuad(*frame_, Rect(Vec2::ZERO, getContentSize()));
+  const auto& quad = quad_.of(*frame_, Rect(Vec2::ZERO, getContentSize()));
   if (!quad) return;
   list.addQuad(frame_->getTexture(), nodeToWorld, quad->local, quad->uv, getDisplayedColor4B());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/color.h"
 #include "engine/core/node.h"
+#include "engine/graphics/kept_frame_quad.h"
 #include "engine/graphics/sprite_frame.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ class Sprite : public Node {
 
  private:
   RefPtr<SpriteFrame> frame_;
+  KeptFrameQuad quad_;
   Color3B color_ = kWhite3B;
   std::uint8_t opacity_ = 255;
 };

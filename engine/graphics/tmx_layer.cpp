@@ -111,8 +111,56 @@ void TMXLayer::drawTilesIn(DrawList& list, const AffineTransform& nodeToWorld,
   const int lastColumn = clampedCeil(localView.getMaxX() / tw, 0, width_) - 1;
   const int firstFromBottom = clampedFloor((localView.getMinY() - overhangY_) / th, 0, height_);
   const int lastFromBottom = clampedCeil(localView.getMaxY() / th, 0, height_) - 1;
-  const Color4B color{255, 255, 255, opacity_};
+  if (!laidOutAs(firstColumn, lastColumn, firstFromBottom, lastFromBottom)) {
+    layOut(firstColumn, lastColumn, firstFromBottom, lastFromBottom);
+    worldVertices_.clear();
+  }
+  if (worldVertices_.size() != localVertices_.size() || worldFrom_ != nodeToWorld) {
+    worldVertices_.resize(localVertices_.size());
+    for (std::size_t i = 0; i < localVertices_.size(); ++i) {
+      const DrawVertex& local = localVertices_[i];
+      const Vec2 p = nodeToWorld.apply({local.x, local.y});
+      worldVertices_[i] = local;
+      worldVertices_[i].x = p.x;
+      worldVertices_[i].y = p.y;
+    }
+    worldFrom_ = nodeToWorld;
+  }
+  const std::span<const DrawVertex> vertices(worldVertices_);
+  for (const TileRun& run : runs_)
+    list.addTriangles(run.texture, vertices.subspan(run.first, run.count));
+}
 
+bool TMXLayer::laidOutAs(int firstColumn, int lastColumn, int firstFromBottom,
+                         int lastFromBottom) const {
+  if (!laidOut_ || laidOut_->firstColumn != firstColumn || laidOut_->lastColumn != lastColumn ||
+      laidOut_->firstFromBottom != firstFromBottom || laidOut_->lastFromBottom != lastFromBottom ||
+      laidOut_->opacity != opacity_ || laidOut_->textureSizes.size() != tilesets_->size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < tilesets_->size(); ++i) {
+    const Texture2D* texture = (*tilesets_)[i].texture.get();
+    const std::pair<int, int> size =
+        texture ? std::pair(texture->getPixelsWide(), texture->getPixelsHigh()) : std::pair(0, 0);
+    if (laidOut_->textureSizes[i] != size) return false;
+  }
+  return true;
+}
+
+void TMXLayer::layOut(int firstColumn, int lastColumn, int firstFromBottom,
+                      int lastFromBottom) const {
+  LaidOutCells cells{firstColumn, lastColumn, firstFromBottom, lastFromBottom, opacity_, {}};
+  for (const TMXTilesetInfo& set : *tilesets_) {
+    cells.textureSizes.emplace_back(set.texture ? set.texture->getPixelsWide() : 0,
+                                    set.texture ? set.texture->getPixelsHigh() : 0);
+  }
+  laidOut_ = std::move(cells);
+  localVertices_.clear();
+  runs_.clear();
+
+  const double tw = tileSize_.width;
+  const double th = tileSize_.height;
+  const Color4B color{255, 255, 255, opacity_};
   for (int fromBottom = firstFromBottom; fromBottom <= lastFromBottom; ++fromBottom) {
     const int row = height_ - 1 - fromBottom;
     const std::uint32_t* rowGids = gids_.data() + static_cast<std::size_t>(row) * width_;
@@ -145,7 +193,19 @@ void TMXLayer::drawTilesIn(DrawList& list, const AffineTransform& nodeToWorld,
                                (py + static_cast<float>(set->tileHeight) - insetY) / texH, gid);
       const Rect cell(static_cast<float>(column * tw), static_cast<float>(fromBottom * th),
                       static_cast<float>(set->tileWidth), static_cast<float>(set->tileHeight));
-      list.addQuad(set->texture.get(), nodeToWorld, cell, uv, color);
+      const auto corner = [&](float x, float y, const Vec2& texCoord) {
+        return DrawVertex{x, y, texCoord.x, texCoord.y, color.r, color.g, color.b, color.a};
+      };
+      const DrawVertex bottomLeft = corner(cell.getMinX(), cell.getMinY(), uv.bottomLeft);
+      const DrawVertex bottomRight = corner(cell.getMaxX(), cell.getMinY(), uv.bottomRight);
+      const DrawVertex topLeft = corner(cell.getMinX(), cell.getMaxY(), uv.topLeft);
+      const DrawVertex topRight = corner(cell.getMaxX(), cell.getMaxY(), uv.topRight);
+      // The two triangles in the order DrawList::addQuad makes them.
+      if (runs_.empty() || runs_.back().texture != set->texture.get())
+        runs_.push_back({set->texture.get(), localVertices_.size(), 0});
+      localVertices_.insert(localVertices_.end(),
+                            {bottomLeft, bottomRight, topLeft, topLeft, bottomRight, topRight});
+      runs_.back().count += 6;
     }
   }
 }

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/core/draw_list.h"
 #include "engine/core/node.h"
 #include "engine/graphics/texture2d.h"
 #include "engine/resources/tmx_reader.h"
@@ -32,7 +35,11 @@ struct TMXTilesetInfo {
 /// drawn flipped. Each frame the layer draws only the tiles whose pictures
 /// reach into the view (the visible rectangle of the design area, mapped
 /// through the layer's world transform), so a large map costs what the
-/// screen shows.
+/// screen shows. The tiles of the cells in view are laid out once, in the
+/// layer's frame, and kept until the view reaches other cells or a tileset's
+/// picture changes size: a frame whose view stays within the same cells only
+/// maps the kept corners to the world, and one whose view stands still draws
+/// the corners mapped last time.
 class TMXLayer : public Node {
  public:
   /// A layer of `data`, its tiles drawn from `tilesets` (shared with the map
@@ -61,9 +68,30 @@ class TMXLayer : public Node {
   void drawTilesIn(DrawList& list, const AffineTransform& nodeToWorld, const Rect& localView) const;
 
  private:
+  // The cells whose tiles were laid out, the opacity they were coloured with
+  // and the size of each tileset's picture then.
+  struct LaidOutCells {
+    int firstColumn = 0;
+    int lastColumn = -1;
+    int firstFromBottom = 0;
+    int lastFromBottom = -1;
+    std::uint8_t opacity = 0;
+    std::vector<std::pair<int, int>> textureSizes;
+  };
+  // Consecutive laid-out tiles of one texture: `count` vertices from `first`.
+  struct TileRun {
+    const Texture2D* texture = nullptr;
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+
   TMXLayer() = default;
   // The tileset holding `id` (flags removed), or null.
   const TMXTilesetInfo* tilesetFor(std::uint32_t id) const;
+  // Whether the kept layout is that of these cells and the tilesets' pictures now.
+  bool laidOutAs(int firstColumn, int lastColumn, int firstFromBottom, int lastFromBottom) const;
+  // Lays out the tiles of these cells into the kept vertices and runs.
+  void layOut(int firstColumn, int lastColumn, int firstFromBottom, int lastFromBottom) const;
 
   int width_ = 0;
   int height_ = 0;
@@ -74,6 +102,15 @@ class TMXLayer : public Node {
   float overhangX_ = 0.0f;
   float overhangY_ = 0.0f;
   std::uint8_t opacity_ = 255;
+  // The layout of the cells drawn last: drawing happens on the main thread
+  // alone, and the layout changes nothing that can be seen but its speed.
+  mutable std::optional<LaidOutCells> laidOut_;
+  mutable std::vector<DrawVertex> localVertices_;
+  mutable std::vector<TileRun> runs_;
+  // The same vertices mapped to the world by the transform they were drawn
+  // with last (empty until then): a view that stays still draws them as they are.
+  mutable std::vector<DrawVertex> worldVertices_;
+  mutable AffineTransform worldFrom_;
 };
 
 }  // namespace engine

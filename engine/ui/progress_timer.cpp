@@ -56,9 +56,8 @@ Rect ProgressTimer::getVisibleRect() const {
 
 void ProgressTimer::draw(DrawList& list, const AffineTransform& nodeToWorld) {
   if (!sprite_ || !sprite_->getSpriteFrame() || sprite_->getOpacity() == 0) return;
-  const auto quad = frameQuad(*sprite_->getSpriteFrame(), Rect(Vec2::ZERO, getContentSize()));
-  if (!quad) return;
-  const auto visible = clipFrameQuad(*quad, getVisibleRect());
+  const auto& visible =
+      quad_.of(*sprite_->getSpriteFrame(), Rect(Vec2::ZERO, getContentSize()), getVisibleRect());
   if (!visible) return;
   list.addQuad(sprite_->getTexture(), nodeToWorld, visible->local, visible->uv,
                sprite_->getDisplayedColor4B());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/node.h"
+#include "engine/graphics/kept_frame_quad.h"
 #include "engine/graphics/sprite.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ class ProgressTimer : public Node {
   ProgressTimer() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
   RefPtr<Sprite> sprite_;
+  KeptFrameQuad quad_;
   Type type_ = Type::BAR;
   Vec2 midpoint_{0.5f, 0.5f};
   Vec2 barChangeRate_{1.0f, 1.0f};

@@ -62,6 +62,12 @@ TEST(DrawBatches, DrawsOfOneTextureShareACallWhereNothingBetweenOverlapsThem) {
       {"blocked behind the latest, it starts a batch of its own",
        {{1, 0, 0}, {2, 0, 50}, {3, 0, 51}, {2, 200, 0}, {1, 0, 55}},
        "1:0 2:1,3 3:2 1:4"},
+      {"a draw spread around it: only its quads count, not its whole extent",
+       {{1, 300, 0}, {2, 0, 0}, {2, 200, 0}, {1, 100, 0}},
+       "1:0,2 2:1"},
+      {"one quad of the spread draw overlaps it: order kept",
+       {{1, 300, 0}, {2, 0, 0}, {2, 95, 0}, {2, 200, 0}, {1, 100, 0}},
+       "1:0 2:1 1:2"},
   };
   for (const Case& c : cases) EXPECT_EQ(batchesOf(c.squares), c.batches) << c.what;
 }

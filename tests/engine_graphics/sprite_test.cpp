@@ -99,6 +99,28 @@ TEST_F(SpriteTest, ColourOpacityAndStretching) {
   EXPECT_TRUE(drawListOf(*sprite).empty());
 }
 
+// A sprite keeps its frame's quad between draws; each change below must
+// still show in what it draws.
+TEST_F(SpriteTest, TheKeptQuadFollowsTheSizeThePictureAndTheFrame) {
+  RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("trim.png");
+  sprite->setAnchorPoint(Vec2::ZERO);
+  // 20 × 30 of 24 × 34: 2 left and 2 right of the trim, moved 2 right, 1 down.
+  Corners q = onlyQuad(drawListOf(*sprite));
+  expectAt(q.topRight, 24, 31, 20.0f / 64, 0, "as loaded");
+  q = onlyQuad(drawListOf(*sprite));
+  expectAt(q.topRight, 24, 31, 20.0f / 64, 0, "drawn again");
+  sprite->setContentSize(Size(48, 68));
+  q = onlyQuad(drawListOf(*sprite));
+  expectAt(q.bottomLeft, 8, 2, 0, 30.0f / 32, "twice the size");
+  expectAt(q.topRight, 48, 62, 20.0f / 64, 0, "twice the size");
+  ASSERT_TRUE(sprite->getTexture()->updateImage(solidImage(128, 32, {255, 255, 255, 255})));
+  q = onlyQuad(drawListOf(*sprite));
+  expectAt(q.topRight, 48, 62, 20.0f / 128, 0, "a sheet twice as wide");
+  sprite->setSpriteFrame("turned.png");
+  q = onlyQuad(drawListOf(*sprite));
+  EXPECT_FLOAT_EQ(q.bottomLeft.u, 20.0f / 128) << "another frame: its region's left edge";
+}
+
 TEST_F(SpriteTest, ChangingFramesAndShowingNothing) {
   RefPtr<Sprite> sprite = Sprite::create();
   EXPECT_TRUE(drawListOf(*sprite).empty());

@@ -94,6 +94,46 @@ TEST_F(TmxTiledMapTest, DrawsOnlyTheTilesInView) {
   }
 }
 
+// A layer keeps the layout of the cells it drew last; each change below must
+// still show in what it draws.
+TEST_F(TmxTiledMapTest, TheKeptLayoutFollowsTheViewTheTransformOpacityAndPicture) {
+  TMXLayer* ground = map->getLayer("1");
+  ASSERT_NE(ground, nullptr);
+  const auto firstVertex = [&](const AffineTransform& toWorld, const Rect& view) {
+    DrawList list;
+    ground->drawTilesIn(list, toWorld, view);
+    EXPECT_EQ(list.triangleCount(), 2u);
+    return list.empty() ? DrawVertex{} : list.commands()[0].vertices[0];
+  };
+  const Rect bottomLeft(0, 0, 15, 15);
+  const Rect topLeft(0, 16, 15, 15);
+  const AffineTransform still = AffineTransform::identity();
+  const AffineTransform moved = AffineTransform::makeTranslation(5, 7);
+
+  // Bottom-left cell: tile 2, the set's right half, from x 0.
+  DrawVertex v = firstVertex(still, bottomLeft);
+  EXPECT_FLOAT_EQ(v.x, 0);
+  EXPECT_FLOAT_EQ(v.u, 16.5f / 32);
+  v = firstVertex(still, bottomLeft);
+  EXPECT_FLOAT_EQ(v.x, 0) << "the same view again";
+  v = firstVertex(moved, bottomLeft);
+  EXPECT_FLOAT_EQ(v.x, 5) << "the same cells, moved";
+  EXPECT_FLOAT_EQ(v.y, 7);
+  // Top-left cell: tile 1, the left half, from (0, 16).
+  v = firstVertex(moved, topLeft);
+  EXPECT_FLOAT_EQ(v.x, 5) << "other cells";
+  EXPECT_FLOAT_EQ(v.y, 23);
+  EXPECT_FLOAT_EQ(v.u, 0.5f / 32);
+  EXPECT_EQ(v.a, 255);
+  ground->setOpacity(128);
+  EXPECT_EQ(firstVertex(moved, topLeft).a, 128) << "a new opacity";
+  // The set's picture grows to 64 across: the same tile is a quarter of it.
+  Texture2D* picture = TextureCache::getInstance()->getTextureForKey("map/tiles/ground.png");
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(picture->updateImage(solidImage(64, 16, {0, 128, 0, 255})));
+  EXPECT_FLOAT_EQ(firstVertex(moved, topLeft).u, 0.5f / 64) << "a picture of another size";
+}
+
 TEST_F(TmxTiledMapTest, ALayerSentFarBackDrawsBehindEverythingOnTheMap) {
   RefPtr<Sprite> actor =
       Sprite::createWithTexture(Texture2D::create(solidImage(4, 4, {1, 1, 1, 255})));
