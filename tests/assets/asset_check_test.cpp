@@ -14,34 +14,13 @@
 
 #include "app/check_assets.h"
 #include "engine/resources/png_codec.h"
+#include "tests/support/tree_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kBuiltTree = GAME_TEST_ASSET_DIR;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The copy shares the built files through hard links, so a damaged file is always
-// replaced by a new one, never written in place.
-void replaceFile(const fs::path& path, const std::string& bytes) {
-  fs::remove(path);
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void replaceText(const fs::path& path, const std::string& from, const std::string& to) {
-  std::string text = readFile(path);
-  const auto at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " not in " << path;
-  text.replace(at, from.size(), to);
-  replaceFile(path, text);
-}
 
 // Makes the first enemy body polygon concave: its third corner moves to the centre.
 void dentFirstEnemyBody(const fs::path& path) {
@@ -82,7 +61,7 @@ class DamagedTree : public testing::TestWithParam<Damage> {
   void SetUp() override {
     copy_ = fs::path(testing::TempDir()) / ("damaged_assets_" + std::to_string(::getpid()));
     fs::remove_all(copy_);
-    fs::copy(kBuiltTree, copy_, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    copyTreeAsLinks(kBuiltTree, copy_);
   }
   void TearDown() override { fs::remove_all(copy_); }
 

@@ -17,6 +17,7 @@
 
 #include "engine/resources/archive_key.h"
 #include "engine/resources/texture_archive.h"
+#include "tests/support/tree_copy.h"
 
 extern char** environ;
 
@@ -25,28 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBuiltTree = GAME_TEST_ASSET_DIR;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The copy shares the built files through hard links, so a file is always
-// replaced by a new one, never written in place.
-void replaceFile(const fs::path& path, const std::string& bytes) {
-  fs::remove(path);
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void replaceText(const fs::path& path, const std::string& from, const std::string& to) {
-  std::string text = readFile(path);
-  const auto at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " not in " << path;
-  text.replace(at, from.size(), to);
-  replaceFile(path, text);
-}
 
 struct Outcome {
   int status = -1;
@@ -60,7 +39,7 @@ class HostileTree : public testing::Test {
     folder_ = fs::path(testing::TempDir()) / ("hostile_tree_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    fs::copy(kBuiltTree, tree(), fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    copyTreeAsLinks(kBuiltTree, tree());
   }
   void TearDown() override { fs::remove_all(folder_); }
 
