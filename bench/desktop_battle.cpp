@@ -7,7 +7,6 @@
 //
 //   desktop_battle_bench ASSET_DIR [SECONDS]
 #include <SDL_keycode.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "app/play_aid.h"
 #include "app/sdl/desktop_game.h"
 #include "app/sdl/desktop_options.h"
+#include "bench/peak_memory.h"
 #include "engine/platform/settings_store.h"
 #include "game/shell/game_app.h"
 #include "tests/support/temp_folder.h"
@@ -67,13 +67,11 @@ int main(int argc, char** argv) {
                  status, battleFrames);
     return 1;
   }
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
   std::printf(
       "[\n  {\"name\": \"desktop program, map 3 battle: peak resident size\", \"value\": %.6g, "
       "\"unit\": \"MiB\", \"target\": null, \"met\": null},\n"
       "  {\"name\": \"desktop program, map 3 battle: frames in the battle\", \"value\": %ld, "
       "\"unit\": \"frames\", \"target\": null, \"met\": null}\n]\n",
-      static_cast<double>(usage.ru_maxrss) / 1024.0, battleFrames);
+      peakResidentMiB(), battleFrames);
   return 0;
 }

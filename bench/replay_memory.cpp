@@ -14,7 +14,6 @@
 //
 // FILE is where the replay is written (record) and read (the others, which
 // make it first when it is missing).
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "app/replay/replay_clocks.h"
 #include "app/replay/replay_reader.h"
 #include "app/replay/replay_recorder.h"
+#include "bench/peak_memory.h"
 #include "engine/platform/file_io.h"
 
 namespace {
@@ -37,12 +37,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kFrames = 1000000;
 // The replay's resident-size target, in MiB.
 constexpr double kTargetMiB = 100;
-
-double peakResidentMiB() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // reported in KiB
-}
 
 struct Figure {
   std::string name;

@@ -22,7 +22,6 @@
 //
 // With WHOLE_BATTLE_SLOW_FRAMES set, every loading and battle frame over
 // 0.5 ms is listed on stderr, with its CPU time.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +38,7 @@
 #include "app/headless/headless_runner.h"
 #include "app/headless/scene_query.h"
 #include "app/sdl/offscreen_renderer.h"
+#include "bench/peak_memory.h"
 #include "engine/core/director.h"
 #include "engine/core/draw_list.h"
 #include "engine/core/scene.h"
@@ -74,12 +74,6 @@ double residentMiB() {
   statm >> total >> resident;
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
          (1024.0 * 1024.0);
-}
-
-double peakResidentMiB() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // reported in KiB
 }
 
 struct Figure {
