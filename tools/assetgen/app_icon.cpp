@@ -4,6 +4,7 @@
 
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/figure_rig.h"
+#include "tools/assetgen/morning_sky.h"
 
 namespace assetgen {
 
@@ -14,21 +15,7 @@ engine::Image paintAppIcon(const std::vector<FigureSpec>& figures, int size) {
   cairo_scale(cr, size / 100.0, size / 100.0);
 
   // The title picture's morning sky, the sun behind the hero's shoulder.
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 70);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.33, 0.6, 0.95);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.85, 0.93, 1.0);
-  cairo_rectangle(cr, 0, 0, 100, 100);
-  cairo_set_source(cr, sky);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sky);
-  cairo_pattern_t* sun = cairo_pattern_create_radial(70, 26, 4, 70, 26, 30);
-  cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.97, 0.8, 1);
-  cairo_pattern_add_color_stop_rgba(sun, 0.3, 1, 0.9, 0.5, 0.6);
-  cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.9, 0.5, 0);
-  cairo_set_source(cr, sun);
-  cairo_arc(cr, 70, 26, 30, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sun);
+  paintMorningSky(cr, 100, 100, 70, Sun{70, 26, 4, 30});
 
   // A green hill to stand on.
   cairo_move_to(cr, 0, 100);

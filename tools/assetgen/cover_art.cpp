@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/figure_rig.h"
+#include "tools/assetgen/morning_sky.h"
 
 namespace assetgen {
 
@@ -28,22 +29,7 @@ void hills(cairo_t* cr, double base, double amplitude, double freq, double phase
 engine::Image paintCover(const std::vector<FigureSpec>& figures) {
   Canvas canvas(960, 540);
   cairo_t* cr = canvas.cr();
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 330);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.33, 0.6, 0.95);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.85, 0.93, 1.0);
-  cairo_rectangle(cr, 0, 0, 960, 540);
-  cairo_set_source(cr, sky);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sky);
-  // Sun with a halo.
-  cairo_pattern_t* sun = cairo_pattern_create_radial(770, 95, 20, 770, 95, 150);
-  cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.97, 0.8, 1);
-  cairo_pattern_add_color_stop_rgba(sun, 0.3, 1, 0.9, 0.5, 0.6);
-  cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.9, 0.5, 0);
-  cairo_set_source(cr, sun);
-  cairo_arc(cr, 770, 95, 150, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sun);
+  paintMorningSky(cr, 960, 540, 330, Sun{770, 95, 20, 150});
   // Clouds.
   for (auto [x, y, s] : {std::tuple{140.0, 90.0, 1.0}, std::tuple{420.0, 60.0, 0.7},
                          std::tuple{620.0, 170.0, 0.8}}) {
