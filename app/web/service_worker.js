@@ -53,7 +53,8 @@ self.addEventListener("activate", (event) => {
 // The page asks a waiting worker to take over at its start, before it plays
 // (it then loads again, whole from the new build).
 self.addEventListener("message", (event) => {
-  if (event.data === "take-over") self.skipWaiting();
+  // Held until done: a worker stopped half way would stay waiting.
+  if (event.data === "take-over") event.waitUntil(self.skipWaiting());
 });
 
 // The build's files from the cache (the network if the cache lost one);
