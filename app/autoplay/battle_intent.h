@@ -60,6 +60,13 @@ class Wander {
   double untilSeconds_ = -1.0;
 };
 
+/// The enemy heroes 2 and 3 fight until it is down, kept from one decision
+/// to the next. Only its address is kept, and it is looked up among the
+/// battle's living enemies before it is read.
+struct Focus {
+  const GEnemy* target = nullptr;
+};
+
 /// How far the player looks for enemies and for the kind-16 creature, in
 /// points from the hero: about what the screen shows around it.
 inline constexpr float kSightPoints = 600.0f;
@@ -88,7 +95,7 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// `nowSeconds` is the player's time (for the wander), `comboStep` the step
 /// a press now would use (nextComboStep).
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
-                          double nowSeconds, int comboStep);
+                          Focus& focus, double nowSeconds, int comboStep);
 
 /// The combo step a press would use, given the milliseconds since the
 /// previous normal attack ended (its lastTime): the game's own rule

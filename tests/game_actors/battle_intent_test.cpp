@@ -68,11 +68,12 @@ class BattleIntentTest : public ::testing::Test {
     world.player.currentBlood = c.blood;
     world.player.currentMana = c.mana;
     world.player.coinsNumber = c.coins;
-    return autoplay::decideBattle(world, within150, wander, 0.0, 1);
+    return autoplay::decideBattle(world, within150, wander, focus, 0.0, 1);
   }
 
   TestBattle battle{false, 0};
   autoplay::Wander wander{1};
+  autoplay::Focus focus;
 };
 
 TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
@@ -230,6 +231,7 @@ TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
 
 TEST(BattleIntentPanels, WithAPanelOpenItLetsGoAndAnswersOnlyTheShortages) {
   autoplay::Wander wander{1};
+  autoplay::Focus focus;
   struct PanelCase {
     const char* what;
     std::vector<int> tags;  // added in this order, the last in front
@@ -257,7 +259,7 @@ TEST(BattleIntentPanels, WithAPanelOpenItLetsGoAndAnswersOnlyTheShortages) {
     world.hero->dir = RIGHT;
     BattleIntent expected;
     expected.tapPanel = c.tap;
-    EXPECT_EQ(autoplay::decideBattle(world, within150, wander, 0.0, 1), expected);
+    EXPECT_EQ(autoplay::decideBattle(world, within150, wander, focus, 0.0, 1), expected);
   }
 }
 
