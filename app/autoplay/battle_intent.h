@@ -80,20 +80,34 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// it is one of the two shortages: the blood-shortage panel (135) with its
 /// refill ("Button_5") when 100 coins pay for it, else with its cancel
 /// ("Button_6"); the coin-shortage panel (134) with its cancel ("Button_5");
-/// any other panel is left to whoever opened it. With full mana and an enemy within
-/// kSkillRangePoints it presses the skill; a living kind-16 creature in sight
-/// is walked onto (contact collects it); else, if the nearest living enemy
-/// in sight is faced and `reaches` says an attack would hit it, the hero
-/// stops and presses attack while the button is accepted; otherwise it walks
-/// towards the enemy in sight with the least blood left (the nearer of
-/// equals) among those at least 250 points from every edge of the field,
-/// and strikes it so once in reach. Without blood that press opens the blood-shortage panel,
-/// answered as above; so with no blood and fewer than 100 coins (the panel
-/// could only be cancelled, and the game would pause for nothing) it
-/// presses nothing. With nothing in sight, or nothing to fight with, it
-/// wanders, turning inland 300 points from the field's edge.
-/// `nowSeconds` is the player's time (for the wander), `comboStep` the step
-/// a press now would use (nextComboStep).
+/// any other panel is left to whoever opened it.
+///
+/// The skill, at full mana only: hero 1 presses it with an enemy within
+/// kSkillRangePoints; hero 3 with at least three enemies within 350 points,
+/// and while it spins it walks the way its next area test would hit the
+/// most; hero 2 when its light bullets would make at least two hits.
+///
+/// Then a living kind-16 creature in sight is walked onto (contact collects
+/// it). Hero 1: if the nearest living enemy in sight is faced and `reaches`
+/// says an attack would hit it, the hero stops and presses attack while the
+/// button is accepted; otherwise it walks towards the enemy in sight with the
+/// least blood left (the nearer of equals) among those at least 250 points
+/// from every edge of the field, and strikes it so once in reach. Heroes 2
+/// and 3 fight one enemy at a time (`focus`): the one they would down
+/// soonest, judged where it will be in a second, among those in sight and at
+/// least 250 points from every edge, kept until it is down, out of sight or
+/// within 150 points of an edge. They strike any enemy one hit downs that
+/// `reaches` says they would hit, else their target once `reaches` says so
+/// (hero 2 within 250 points only), and otherwise walk to where the target
+/// will be when they get there (hero 3: and when its hit comes).
+///
+/// Without blood a press opens the blood-shortage panel, answered as above;
+/// so with no blood and fewer than 100 coins (the panel could only be
+/// cancelled, and the game would pause for nothing) it presses nothing.
+/// With nothing in sight, or nothing to fight with, it wanders, turning
+/// inland 300 points from the field's edge. `nowSeconds` is the player's
+/// time (for the wander), `comboStep` the step a press now would use
+/// (nextComboStep).
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
                           Focus& focus, double nowSeconds, int comboStep);
 
@@ -102,8 +116,10 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
 /// (::nextComboStep) for the hero in battle.
 int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd);
 
-/// The reach the player assumes: the game's own answer
-/// (normalAttackWouldReach) for the hero in battle; false without a hero.
+/// The reach the player assumes: the game's own answer for the hero in
+/// battle, normalAttackWouldReach for hero 1; for heroes 2 and 3 the sure
+/// one (normalAttackSurelyReaches: the hit lands even 0.2 or 0.3 s late, and
+/// the enemy does not turn first). False without a hero.
 bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep);
 
 }  // namespace autoplay
