@@ -115,6 +115,9 @@ constexpr float kHeroThreeSlackSeconds = 0.3f;
 // A focused enemy this near an edge is let go: following it would take the
 // hero into the band where the camera puts it under the controls.
 constexpr float kLetGoInlandPoints = 150.0f;
+// A hit is on its way this long after the press at most: hero 2's bullet
+// to the end of its flight, hero 3's blow.
+constexpr double kHitOnItsWaySeconds = 0.9;
 // Hero 3 starts its spin with at least this many enemies this near.
 constexpr int kSpinCrowd = 3;
 constexpr float kSpinCrowdPoints = 350.0f;
@@ -143,8 +146,10 @@ float secondsToDown(const Hero& hero, const GEnemy& enemy, engine::Vec2 at) {
 // The enemy heroes 2 and 3 fight until it is down: the one focused, while it
 // lives in sight away from the edges; else the living enemy in sight, at
 // least kChaseInlandPoints from every edge, that it would down soonest.
-const GEnemy* focusedTarget(const HelloWorld& world, Focus& focus, engine::Vec2 at) {
+const GEnemy* focusedTarget(const HelloWorld& world, Focus& focus, engine::Vec2 at,
+                            const GEnemy* doomed) {
   const Hero& hero = *world.hero;
+  if (focus.target == doomed) focus.target = nullptr;
   if (focus.target) {
     // Looked up by address before it is read: a dead or culled enemy leaves
     // the list at once, long before its memory could go.
@@ -156,7 +161,7 @@ const GEnemy* focusedTarget(const HelloWorld& world, Focus& focus, engine::Vec2 
   if (focus.target) return focus.target;
   float best = 0.0f;
   for (const GEnemy* enemy : world.enemyVect) {
-    if (!alive(*enemy) || at.distance(enemy->getPosition()) > kSightPoints ||
+    if (enemy == doomed || !alive(*enemy) || at.distance(enemy->getPosition()) > kSightPoints ||
         !inland(enemy->getPosition(), kChaseInlandPoints))
       continue;
     const float seconds = secondsToDown(hero, *enemy, at);
@@ -241,20 +246,35 @@ BattleIntent fightFocused(const HelloWorld& world, const ReachTest& reaches, Wan
   BattleIntent intent;
   const Hero& hero = *world.hero;
   const engine::Vec2 at = hero.getPosition();
+  // The enemy last struck at, while the hit on its way is sure to down it:
+  // another press at it would be lost.
+  const bool lastShotDowns =
+      focus.lastShot && nowSeconds - focus.lastShotSeconds < kHitOnItsWaySeconds &&
+      inEnemyList(world.enemyVect, focus.lastShot) &&
+      focus.lastShot->blood == focus.lastShotBlood && focus.lastShot->blood <= hero.attack;
+  const GEnemy* doomed = lastShotDowns ? focus.lastShot : nullptr;
+  const auto strike = [&](const GEnemy& enemy) {
+    intent.pressAttack = world.canAttack;
+    if (!world.canAttack) return;
+    focus.lastShot = &enemy;
+    focus.lastShotBlood = enemy.blood;
+    focus.lastShotSeconds = nowSeconds;
+  };
   for (const GEnemy* enemy : world.enemyVect) {
-    if (alive(*enemy) && enemy->blood <= hero.attack && reaches(world, *enemy, comboStep)) {
-      intent.pressAttack = world.canAttack;
+    if (enemy != doomed && alive(*enemy) && enemy->blood <= hero.attack &&
+        reaches(world, *enemy, comboStep)) {
+      strike(*enemy);
       return intent;
     }
   }
-  const GEnemy* foe = focusedTarget(world, focus, at);
+  const GEnemy* foe = focusedTarget(world, focus, at, doomed);
   if (!foe) {
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;
   }
   if (reaches(world, *foe, comboStep) &&
       (hero.kind != 2 || at.distance(foe->getPosition()) <= kHeroTwoFirePoints)) {
-    intent.pressAttack = world.canAttack;
+    strike(*foe);
     if (world.canAttack) return intent;
   }
   // Towards where it will be once the hero gets there (and, for hero 3,

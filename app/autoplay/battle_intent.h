@@ -65,6 +65,10 @@ class Wander {
 /// battle's living enemies before it is read.
 struct Focus {
   const GEnemy* target = nullptr;
+  /// The enemy last pressed at, its blood then, and when (the player's time).
+  const GEnemy* lastShot = nullptr;
+  std::int32_t lastShotBlood = 0;
+  double lastShotSeconds = -1e9;
 };
 
 /// How far the player looks for enemies and for the kind-16 creature, in
