@@ -104,9 +104,9 @@ constexpr float kHeroThreeHitSeconds = 2.5f;
 // farther.
 constexpr float kTargetLookSeconds = 1.0f;
 // Hero 2 fires at its target only this near: every hit knocks the target
-// 100 points on along the bullet's way, and one struck near the bullets'
-// end is out of reach after a hit.
-constexpr float kHeroTwoFirePoints = 250.0f;
+// 100 points on along the bullet's way, and one struck far off is out of
+// reach after a hit, with a long walk after it.
+constexpr float kHeroTwoFirePoints = 175.0f;
 // A press must still hit were the hit this much later than foreseen: the
 // enemy's walk is foreseen to a few points, and a hit on the edge of reach
 // misses as often as it lands.
@@ -159,6 +159,7 @@ const GEnemy* focusedTarget(const HelloWorld& world, Focus& focus, engine::Vec2 
       focus.target = nullptr;
   }
   if (focus.target) return focus.target;
+  focus.recoilSinceSeconds = -1.0;
   float best = 0.0f;
   for (const GEnemy* enemy : world.enemyVect) {
     if (enemy == doomed || !alive(*enemy) || at.distance(enemy->getPosition()) > kSightPoints ||
@@ -272,8 +273,29 @@ BattleIntent fightFocused(const HelloWorld& world, const ReachTest& reaches, Wan
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;
   }
-  if (reaches(world, *foe, comboStep) &&
-      (hero.kind != 2 || at.distance(foe->getPosition()) <= kHeroTwoFirePoints)) {
+  // Hero 2 times its bullets to the target's recoil, which it sees start.
+  if (foe->getState() != INJURED) {
+    focus.recoilSinceSeconds = -1.0;
+  } else if (focus.recoilSinceSeconds < 0.0) {
+    focus.recoilSinceSeconds = nowSeconds;
+  }
+  if (hero.kind == 2) {
+    const float recoil = focus.recoilSinceSeconds < 0.0
+                             ? -1.0f
+                             : static_cast<float>(nowSeconds - focus.recoilSinceSeconds);
+    const float delay =
+        world.canAttack && at.distance(foe->getPosition()) <= kHeroTwoFirePoints
+            ? bulletSureHitSeconds(hero, *foe, comboStep, kHeroTwoSlackSeconds, recoil)
+            : -1.0f;
+    // A bullet that came within the recoil of the one before it would pass
+    // over the target.
+    if (delay >= 0.0f && (focus.lastShot != foe ||
+                          nowSeconds + delay >= focus.bulletHitsAtSeconds + kRecoilSeconds)) {
+      strike(*foe);
+      focus.bulletHitsAtSeconds = nowSeconds + delay;
+      return intent;
+    }
+  } else if (reaches(world, *foe, comboStep)) {
     strike(*foe);
     if (world.canAttack) return intent;
   }

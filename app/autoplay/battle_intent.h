@@ -69,6 +69,10 @@ struct Focus {
   const GEnemy* lastShot = nullptr;
   std::int32_t lastShotBlood = 0;
   double lastShotSeconds = -1e9;
+  /// When hero 2's last bullet at the target is foreseen to hit it.
+  double bulletHitsAtSeconds = -1e9;
+  /// Since when the target has been seen recoiling; < 0 while it is not.
+  double recoilSinceSeconds = -1.0;
 };
 
 /// How far the player looks for enemies and for the kind-16 creature, in
@@ -101,9 +105,12 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// soonest, judged where it will be in a second, among those in sight and at
 /// least 250 points from every edge, kept until it is down, out of sight or
 /// within 150 points of an edge. They strike any enemy one hit downs that
-/// `reaches` says they would hit, else their target once `reaches` says so
-/// (hero 2 within 250 points only), and otherwise walk to where the target
-/// will be when they get there (hero 3: and when its hit comes).
+/// `reaches` says they would hit, else their target: hero 3 once `reaches`
+/// says so, hero 2 within 175 points once its bullet would surely hit
+/// (bulletSureHitSeconds: after the target's recoil, as seen from its
+/// start, and not within the recoil its previous bullet starts); otherwise
+/// they walk to where the target will be when they get there (hero 3: and
+/// when its hit comes).
 ///
 /// Without blood a press opens the blood-shortage panel, answered as above;
 /// so with no blood and fewer than 100 coins (the panel could only be

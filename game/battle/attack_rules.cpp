@@ -1,5 +1,7 @@
 #include "game/battle/attack_rules.h"
 
+#include <algorithm>
+
 #include "game/actors/actor_state.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
@@ -122,4 +124,46 @@ int lightBulletsWouldHit(const Hero& hero, const std::vector<const GEnemy*>& ene
     }
   }
   return hits;
+}
+
+engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds) {
+  const float knockSeconds = kRecoilSeconds - kKnockBackStartSeconds;
+  const auto knockedBy = [&](float t) {
+    return kKnockBackPoints * std::clamp((t - kKnockBackStartSeconds) / knockSeconds, 0.0f, 1.0f);
+  };
+  const float then = recoilSeconds + seconds;
+  const float walked = std::max(then - kRecoilSeconds, 0.0f) * kHitEnemyPointsPerSecond;
+  return enemy.getPosition() -
+         enemy.moveVec * (knockedBy(then) - knockedBy(recoilSeconds) + walked);
+}
+
+float bulletSureHitSeconds(const Hero& hero, const GEnemy& enemy, int comboStep, float slackSeconds,
+                           float recoilSeconds) {
+  if (hero.kind != 2 || enemy.blood <= 0) return -1.0f;
+  const STATE state = enemy.getState();
+  if (state == ATTACK || state == DEAD || (state == INJURED && recoilSeconds < 0.0f)) return -1.0f;
+  const bool recoiling = state == INJURED;
+  const auto at = [&](float seconds) {
+    return recoiling ? recoilingEnemyAt(enemy, recoilSeconds, seconds)
+                     : enemy.positionAfter(seconds);
+  };
+  const PolygonPoints reach =
+      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
+  const int tests = static_cast<int>(kBulletSeconds / kBulletTestSeconds + 0.5f) + 1;
+  for (int test = 0; test < tests; ++test) {
+    const float delay = kBulletTestSeconds * static_cast<float>(test);
+    if (recoiling && delay <= kRecoilSeconds - recoilSeconds) continue;
+    if (state == WALK && enemy.getPosition().distance(enemy.targetPos) <
+                             enemy.getPosition().distance(at(delay + slackSeconds)) + 1.0f)
+      break;
+    const engine::Vec2 point =
+        hero.getPosition() + hero.moveVec * (kBulletReachPoints * static_cast<float>(test) /
+                                             static_cast<float>(tests - 1));
+    if (point.distance(at(delay)) > kHitReachPoints) continue;
+    PolygonPoints placed = reach;
+    placed.translate(point);
+    if (hitLandsAt(placed, enemy, at(delay)) && hitLandsAt(placed, enemy, at(delay + slackSeconds)))
+      return delay;
+  }
+  return -1.0f;
 }

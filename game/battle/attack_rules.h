@@ -83,3 +83,27 @@ bool skillAreaWouldReach(const Hero& hero, const GEnemy& enemy, engine::Vec2 her
 /// when that bullet hits, judging the states as they are now. Changes nothing.
 int lightBulletsWouldHit(const Hero& hero, const std::vector<const GEnemy*>& enemies,
                          const std::vector<engine::Vec2>& landingOffsets);
+
+/// An enemy's recoil after a hit it survives, as the hits meet it: it
+/// recoils for kRecoilSeconds (hits pass over it meanwhile), is knocked back
+/// kKnockBackPoints along −moveVec from kKnockBackStartSeconds on, and then
+/// walks on that way, turned by a random angle, at kHitEnemyPointsPerSecond.
+inline constexpr float kRecoilSeconds = 0.4f;
+inline constexpr float kKnockBackStartSeconds = 0.2f;
+inline constexpr float kKnockBackPoints = 100.0f;
+inline constexpr float kHitEnemyPointsPerSecond = 150.0f;
+
+/// Where `enemy`, recoiling for `recoilSeconds` so far, will stand `seconds`
+/// from now as far as can be foreseen: the rest of its knock-back, then its
+/// walk straight on (the random turn left out).
+engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds);
+
+/// How long after a press now, at combo step `comboStep`, hero 2's bullet
+/// would surely hit `enemy`: the first test of its flight that lands, were
+/// it `slackSeconds` late as well, on the enemy where it will be then; or a
+/// negative value when none would. A walking enemy is foreseen along its
+/// leg, which must not end before the test; one recoiling (for
+/// `recoilSeconds` so far) through the rest of its recoil, and only tests
+/// after that count. Changes nothing.
+float bulletSureHitSeconds(const Hero& hero, const GEnemy& enemy, int comboStep, float slackSeconds,
+                           float recoilSeconds);

@@ -448,6 +448,51 @@ TEST(AttackReach, SurelyLeavesRoomForALateHitAndATurn) {
   }
 }
 
+// Hero 2's bullet, tested every 0.1 s as it flies 60 points each time.
+TEST(AttackReach, HeroTwosBulletSurelyHitsAfterTheRecoil) {
+  TempFolder data;
+  data.write("hero/hero_collision.json", heroFile());
+  data.write("npc/npc_collision.json", enemyFile());
+  TestBattle battle{false, 0};
+  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
+  Hero& hero = *battle.world().hero;
+  hero.kind = 2;
+  hero.dir = RIGHT;
+  hero.moveVec = {1, 0};
+  const engine::Vec2 at = hero.getPosition();
+
+  struct BulletCase {
+    const char* what;
+    engine::Vec2 enemyOffset;
+    STATE state;
+    engine::Vec2 legEnd;  // walking: where its leg ends, from the hero
+    float recoilSeconds;  // recoiling: for how long so far (< 0: not seen)
+    float hitsAfter;      // < 0: no sure hit
+  };
+  // The strip and the body meet with the enemy 10 behind to 110 ahead of
+  // the bullet. Kind 3 walks 100 points a second before it is hit.
+  const BulletCase cases[] = {
+      // At 0.2 s 100 ahead of the bullet, 120 were it 0.2 s late; at 0.3 s 50.
+      {"walking off: hit when it would be, late, too", {200, 0}, WALK, {1000, 0}, 0, 0.3f},
+      {"walking off, its leg ending first", {200, 0}, WALK, {215, 0}, 0, -1.0f},
+      // Knocked on to 250 by 0.3 s (0.4 s into the recoil), then 150 points a
+      // second: 265 at 0.4 s, the bullet at 240; 295 0.2 s later.
+      {"recoiling: only the tests after its end", {150, 0}, INJURED, {0, 0}, 0.1f, 0.4f},
+      {"recoiling since who knows when", {150, 0}, INJURED, {0, 0}, -1.0f, -1.0f},
+  };
+  for (const BulletCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto enemy = GEnemy::create(3);
+    enemy->stopAllActions();
+    enemy->setPosition(at + c.enemyOffset);
+    enemy->setState(c.state);
+    enemy->targetPos = at + c.legEnd;
+    // A hit from the hero points the recoiling enemy back at it.
+    enemy->moveVec = c.state == INJURED ? engine::Vec2(-1, 0) : engine::Vec2(1, 0);
+    EXPECT_NEAR(bulletSureHitSeconds(hero, *enemy, 1, 0.2f, c.recoilSeconds), c.hitsAfter, 1e-5f);
+  }
+}
+
 TEST(LightBullets, HitEachAtItsPointAtItsTime) {
   // Bullet i hits 1.3 + 0.3 i s after the skill starts.
   const std::pair<int, float> times[] = {{0, 1.3f}, {1, 1.6f}, {4, 2.5f}};
