@@ -120,7 +120,7 @@ void AutoPlayer::beforeFrame() {
                                         ? std::numeric_limits<std::int64_t>::max()
                                         : std::llround((now - lastTimeSeenAtSeconds_) * 1000.0);
   const int step = world->hero ? nextComboStep(*world->hero, sinceLastEnd) : 1;
-  const BattleIntent intent = decideBattle(*world, reaches_, wander_, now, step);
+  const BattleIntent intent = decideBattle(*world, reaches_, wander_, focus_, now, step);
   steer(intent.walkDegrees, world->getChildByTag<GRocker>(kRockerTag));
   if (intent.pressAttack) {
     if (engine::Node* button = runner::findFrontMostByTag(scene, kAttackButtonTag))

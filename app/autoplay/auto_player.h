@@ -79,6 +79,7 @@ class AutoPlayer {
   void releaseStick();
 
   Wander wander_;
+  Focus focus_;
   TouchSink touches_;
   ReachTest reaches_;
   std::optional<engine::Vec2> stickAt_;

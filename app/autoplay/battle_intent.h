@@ -60,6 +60,21 @@ class Wander {
   double untilSeconds_ = -1.0;
 };
 
+/// The enemy heroes 2 and 3 fight until it is down, kept from one decision
+/// to the next. Only its address is kept, and it is looked up among the
+/// battle's living enemies before it is read.
+struct Focus {
+  const GEnemy* target = nullptr;
+  /// The enemy last pressed at, its blood then, and when (the player's time).
+  const GEnemy* lastShot = nullptr;
+  std::int32_t lastShotBlood = 0;
+  double lastShotSeconds = -1e9;
+  /// When hero 2's last bullet at the target is foreseen to hit it.
+  double bulletHitsAtSeconds = -1e9;
+  /// Since when the target has been seen recoiling; < 0 while it is not.
+  double recoilSinceSeconds = -1.0;
+};
+
 /// How far the player looks for enemies and for the kind-16 creature, in
 /// points from the hero: about what the screen shows around it.
 inline constexpr float kSightPoints = 600.0f;
@@ -73,30 +88,49 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// it is one of the two shortages: the blood-shortage panel (135) with its
 /// refill ("Button_5") when 100 coins pay for it, else with its cancel
 /// ("Button_6"); the coin-shortage panel (134) with its cancel ("Button_5");
-/// any other panel is left to whoever opened it. With full mana and an enemy within
-/// kSkillRangePoints it presses the skill; a living kind-16 creature in sight
-/// is walked onto (contact collects it); else, if the nearest living enemy
-/// in sight is faced and `reaches` says an attack would hit it, the hero
-/// stops and presses attack while the button is accepted; otherwise it walks
-/// towards the enemy in sight with the least blood left (the nearer of
-/// equals) among those at least 250 points from every edge of the field,
-/// and strikes it so once in reach. Without blood that press opens the blood-shortage panel,
-/// answered as above; so with no blood and fewer than 100 coins (the panel
-/// could only be cancelled, and the game would pause for nothing) it
-/// presses nothing. With nothing in sight, or nothing to fight with, it
-/// wanders, turning inland 300 points from the field's edge.
-/// `nowSeconds` is the player's time (for the wander), `comboStep` the step
-/// a press now would use (nextComboStep).
+/// any other panel is left to whoever opened it.
+///
+/// The skill, at full mana only: hero 1 presses it with an enemy within
+/// kSkillRangePoints; hero 3 with at least three enemies within 350 points,
+/// and while it spins it walks the way its next area test would hit the
+/// most; hero 2 when its light bullets would make at least two hits.
+///
+/// Then a living kind-16 creature in sight is walked onto (contact collects
+/// it). Hero 1: if the nearest living enemy in sight is faced and `reaches`
+/// says an attack would hit it, the hero stops and presses attack while the
+/// button is accepted; otherwise it walks towards the enemy in sight with the
+/// least blood left (the nearer of equals) among those at least 250 points
+/// from every edge of the field, and strikes it so once in reach. Heroes 2
+/// and 3 fight one enemy at a time (`focus`): the one they would down
+/// soonest, judged where it will be in a second, among those in sight and at
+/// least 250 points from every edge, kept until it is down, out of sight or
+/// within 150 points of an edge. They strike any enemy one hit downs that
+/// `reaches` says they would hit, else their target: hero 3 once `reaches`
+/// says so, hero 2 within 175 points once its bullet would surely hit
+/// (bulletSureHitSeconds: after the target's recoil, as seen from its
+/// start, and not within the recoil its previous bullet starts); otherwise
+/// they walk to where the target will be when they get there (hero 3: and
+/// when its hit comes).
+///
+/// Without blood a press opens the blood-shortage panel, answered as above;
+/// so with no blood and fewer than 100 coins (the panel could only be
+/// cancelled, and the game would pause for nothing) it presses nothing.
+/// With nothing in sight, or nothing to fight with, it wanders, turning
+/// inland 300 points from the field's edge. `nowSeconds` is the player's
+/// time (for the wander), `comboStep` the step a press now would use
+/// (nextComboStep).
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
-                          double nowSeconds, int comboStep);
+                          Focus& focus, double nowSeconds, int comboStep);
 
 /// The combo step a press would use, given the milliseconds since the
 /// previous normal attack ended (its lastTime): the game's own rule
 /// (::nextComboStep) for the hero in battle.
 int nextComboStep(const Hero& hero, std::int64_t msSinceLastAttackEnd);
 
-/// The reach the player assumes: the game's own answer
-/// (normalAttackWouldReach) for the hero in battle; false without a hero.
+/// The reach the player assumes: the game's own answer for the hero in
+/// battle, normalAttackWouldReach for hero 1; for heroes 2 and 3 the sure
+/// one (normalAttackSurelyReaches: the hit lands even 0.2 or 0.3 s late, and
+/// the enemy does not turn first). False without a hero.
 bool attackWouldReach(const HelloWorld& world, const GEnemy& enemy, int comboStep);
 
 }  // namespace autoplay

@@ -25,20 +25,17 @@
 namespace {
 
 constexpr int kBulletZOrder = 1;
-// Light bullets wait 150 points above their landing point, appear one after
-// another 0.3 s apart from 0.6 s on, and fall in 0.3 s.
+// Light bullets wait 150 points above their landing point (their timing is
+// one of the attack rules).
 constexpr float kLightBulletRise = 150.0f;
-constexpr float kLightBulletFirstSeconds = 0.6f;
-constexpr float kLightBulletGapSeconds = 0.3f;
-constexpr float kLightBulletFallSeconds = 0.3f;
 constexpr int kLightBulletGlowFrames = 4;
+static_assert(kLightBulletGlowFrames * 0.1f == kLightBulletGlowSeconds);
 // The skill animation "hero<kind>_ji1": 17 frames for kinds 1 and 2, 7 for
 // kind 3's wind-up; kind 3's spin loop "hero3_ji2" of 4 frames, 10 times.
 constexpr int kSkillFrames = 17;
 constexpr int kWindUpFrames = 7;
 constexpr int kSpinFrames = 4;
 constexpr unsigned kSpinLoops = 10;
-constexpr float kSpinHitSeconds = 0.3f;
 // Hero 2's entry of the hero collision file holds the light bullets' points.
 constexpr int kBulletPointEntry = 1;
 

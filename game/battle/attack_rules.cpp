@@ -1,5 +1,8 @@
 #include "game/battle/attack_rules.h"
 
+#include <algorithm>
+
+#include "game/actors/actor_state.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/battle_constants.h"
@@ -29,6 +32,46 @@ bool hitLandsAt(const PolygonPoints& attackOnMap, const GEnemy& enemy, engine::V
   return PolygonCollision::polygonCollision(attackOnMap.quad(), body.quad());
 }
 
+namespace {
+
+bool reachesWithin(const Hero& hero, const GEnemy& enemy, int comboStep, float lateSeconds) {
+  const PolygonPoints reach =
+      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
+  const int tests =
+      hero.kind == 2 ? static_cast<int>(kBulletSeconds / kBulletTestSeconds + 0.5f) + 1 : 1;
+  for (int test = 0; test < tests; ++test) {
+    const float flown =
+        tests > 1 ? kBulletReachPoints * static_cast<float>(test) / static_cast<float>(tests - 1)
+                  : 0.0f;
+    const engine::Vec2 point = hero.getPosition() + hero.moveVec * flown;
+    const float delay = hero.kind == 2   ? kBulletTestSeconds * static_cast<float>(test)
+                        : hero.kind == 3 ? kHeroThreeHitDelaySeconds
+                                         : 0.0f;
+    if (!hitConsiders(enemy, point, false)) continue;
+    PolygonPoints placed = reach;
+    placed.translate(point);
+    if (hitLandsAt(placed, enemy, enemy.positionAfter(delay)) &&
+        hitLandsAt(placed, enemy, enemy.positionAfter(delay + lateSeconds)))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool normalAttackSurelyReaches(const Hero& hero, const GEnemy& enemy, int comboStep,
+                               float slackSeconds) {
+  const float latest = (hero.kind == 2   ? kBulletSeconds
+                        : hero.kind == 3 ? kHeroThreeHitDelaySeconds
+                                         : 0.0f) +
+                       slackSeconds;
+  if (enemy.getState() == WALK &&
+      enemy.getPosition().distance(enemy.targetPos) <
+          enemy.getPosition().distance(enemy.positionAfter(latest)) + 1.0f)
+    return false;
+  return reachesWithin(hero, enemy, comboStep, slackSeconds);
+}
+
 bool normalAttackWouldReach(const Hero& hero, const GEnemy& enemy, int comboStep) {
   const PolygonPoints reach =
       PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
@@ -50,4 +93,77 @@ bool normalAttackWouldReach(const Hero& hero, const GEnemy& enemy, int comboStep
     if (hitLandsAt(placed, enemy, enemy.positionAfter(delay))) return true;
   }
   return false;
+}
+
+float lightBulletHitSeconds(int index) {
+  return kLightBulletFirstSeconds + kLightBulletGapSeconds * static_cast<float>(index) +
+         kLightBulletFallSeconds + kLightBulletGlowSeconds;
+}
+
+bool skillAreaWouldReach(const Hero& hero, const GEnemy& enemy, engine::Vec2 heroAt,
+                         float afterSeconds) {
+  if (!hitConsiders(enemy, heroAt, true)) return false;
+  PolygonPoints area = PolygonCollision::getHeroSkillAttackPolygon(hero.kind);
+  area.translate(heroAt);
+  return hitLandsAt(area, enemy, enemy.positionAfter(afterSeconds));
+}
+
+int lightBulletsWouldHit(const Hero& hero, const std::vector<const GEnemy*>& enemies,
+                         const std::vector<engine::Vec2>& landingOffsets) {
+  const PolygonPoints area = PolygonCollision::getHeroSkillAttackPolygon(hero.kind);
+  int hits = 0;
+  for (std::size_t i = 0; i < landingOffsets.size(); ++i) {
+    const engine::Vec2 landing = hero.getPosition() + landingOffsets[i];
+    PolygonPoints placed = area;
+    placed.translate(landing);
+    const float after = lightBulletHitSeconds(static_cast<int>(i));
+    for (const GEnemy* enemy : enemies) {
+      if (hitConsiders(*enemy, landing, true) &&
+          hitLandsAt(placed, *enemy, enemy->positionAfter(after)))
+        ++hits;
+    }
+  }
+  return hits;
+}
+
+engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds) {
+  const float knockSeconds = kRecoilSeconds - kKnockBackStartSeconds;
+  const auto knockedBy = [&](float t) {
+    return kKnockBackPoints * std::clamp((t - kKnockBackStartSeconds) / knockSeconds, 0.0f, 1.0f);
+  };
+  const float then = recoilSeconds + seconds;
+  const float walked = std::max(then - kRecoilSeconds, 0.0f) * kHitEnemyPointsPerSecond;
+  return enemy.getPosition() -
+         enemy.moveVec * (knockedBy(then) - knockedBy(recoilSeconds) + walked);
+}
+
+float bulletSureHitSeconds(const Hero& hero, const GEnemy& enemy, int comboStep, float slackSeconds,
+                           float recoilSeconds) {
+  if (hero.kind != 2 || enemy.blood <= 0) return -1.0f;
+  const STATE state = enemy.getState();
+  if (state == ATTACK || state == DEAD || (state == INJURED && recoilSeconds < 0.0f)) return -1.0f;
+  const bool recoiling = state == INJURED;
+  const auto at = [&](float seconds) {
+    return recoiling ? recoilingEnemyAt(enemy, recoilSeconds, seconds)
+                     : enemy.positionAfter(seconds);
+  };
+  const PolygonPoints reach =
+      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
+  const int tests = static_cast<int>(kBulletSeconds / kBulletTestSeconds + 0.5f) + 1;
+  for (int test = 0; test < tests; ++test) {
+    const float delay = kBulletTestSeconds * static_cast<float>(test);
+    if (recoiling && delay <= kRecoilSeconds - recoilSeconds) continue;
+    if (state == WALK && enemy.getPosition().distance(enemy.targetPos) <
+                             enemy.getPosition().distance(at(delay + slackSeconds)) + 1.0f)
+      break;
+    const engine::Vec2 point =
+        hero.getPosition() + hero.moveVec * (kBulletReachPoints * static_cast<float>(test) /
+                                             static_cast<float>(tests - 1));
+    if (point.distance(at(delay)) > kHitReachPoints) continue;
+    PolygonPoints placed = reach;
+    placed.translate(point);
+    if (hitLandsAt(placed, enemy, at(delay)) && hitLandsAt(placed, enemy, at(delay + slackSeconds)))
+      return delay;
+  }
+  return -1.0f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/vec2.h"
 
@@ -47,3 +48,62 @@ bool hitLandsAt(const PolygonPoints& attackOnMap, const GEnemy& enemy, engine::V
 /// runs (GEnemy::positionAfter: hero 3's hit comes 0.8 s after the press,
 /// the bullet's tests every 0.1 s of its flight). Changes nothing.
 bool normalAttackWouldReach(const Hero& hero, const GEnemy& enemy, int comboStep);
+
+/// normalAttackWouldReach with room for error: the hit must also land were
+/// it `slackSeconds` late (the enemy walked on that much further), and the
+/// enemy must not end its walking leg before then, where it turns by a
+/// random angle no one can foresee. Changes nothing.
+bool normalAttackSurelyReaches(const Hero& hero, const GEnemy& enemy, int comboStep,
+                               float slackSeconds);
+
+/// Hero 2's light bullets (its skill): bullet i appears kLightBulletFirstSeconds
+/// + i × kLightBulletGapSeconds after the skill starts, falls onto its point in
+/// kLightBulletFallSeconds and hits there when its glow of
+/// kLightBulletGlowSeconds has played.
+inline constexpr float kLightBulletFirstSeconds = 0.6f;
+inline constexpr float kLightBulletGapSeconds = 0.3f;
+inline constexpr float kLightBulletFallSeconds = 0.3f;
+inline constexpr float kLightBulletGlowSeconds = 0.4f;
+
+/// How long after hero 2's skill starts light bullet `index` (from 0) hits.
+float lightBulletHitSeconds(int index);
+
+/// Hero 3's spin tests its area every kSpinHitSeconds.
+inline constexpr float kSpinHitSeconds = 0.3f;
+
+/// Whether a skill hit around the hero standing at `heroAt` (hero 3's spin,
+/// hero 1's blow), tested `afterSeconds` from now, would hit `enemy` where it
+/// will stand then, judging its state as it is now. Changes nothing.
+bool skillAreaWouldReach(const Hero& hero, const GEnemy& enemy, engine::Vec2 heroAt,
+                         float afterSeconds);
+
+/// How many hits hero 2's light bullets would make among `enemies` were its
+/// skill started now where it stands: each bullet's skill area at its point
+/// (`landingOffsets`, from the hero), against every enemy where it will stand
+/// when that bullet hits, judging the states as they are now. Changes nothing.
+int lightBulletsWouldHit(const Hero& hero, const std::vector<const GEnemy*>& enemies,
+                         const std::vector<engine::Vec2>& landingOffsets);
+
+/// An enemy's recoil after a hit it survives, as the hits meet it: it
+/// recoils for kRecoilSeconds (hits pass over it meanwhile), is knocked back
+/// kKnockBackPoints along −moveVec from kKnockBackStartSeconds on, and then
+/// walks on that way, turned by a random angle, at kHitEnemyPointsPerSecond.
+inline constexpr float kRecoilSeconds = 0.4f;
+inline constexpr float kKnockBackStartSeconds = 0.2f;
+inline constexpr float kKnockBackPoints = 100.0f;
+inline constexpr float kHitEnemyPointsPerSecond = 150.0f;
+
+/// Where `enemy`, recoiling for `recoilSeconds` so far, will stand `seconds`
+/// from now as far as can be foreseen: the rest of its knock-back, then its
+/// walk straight on (the random turn left out).
+engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds);
+
+/// How long after a press now, at combo step `comboStep`, hero 2's bullet
+/// would surely hit `enemy`: the first test of its flight that lands, were
+/// it `slackSeconds` late as well, on the enemy where it will be then; or a
+/// negative value when none would. A walking enemy is foreseen along its
+/// leg, which must not end before the test; one recoiling (for
+/// `recoilSeconds` so far) through the rest of its recoil, and only tests
+/// after that count. Changes nothing.
+float bulletSureHitSeconds(const Hero& hero, const GEnemy& enemy, int comboStep, float slackSeconds,
+                           float recoilSeconds);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actor_test_support.h"
@@ -68,11 +70,12 @@ class BattleIntentTest : public ::testing::Test {
     world.player.currentBlood = c.blood;
     world.player.currentMana = c.mana;
     world.player.coinsNumber = c.coins;
-    return autoplay::decideBattle(world, within150, wander, 0.0, 1);
+    return autoplay::decideBattle(world, within150, wander, focus, 0.0, 1);
   }
 
   TestBattle battle{false, 0};
   autoplay::Wander wander{1};
+  autoplay::Focus focus;
 };
 
 TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
@@ -230,6 +233,7 @@ TEST_F(BattleIntentTest, ChoosesByWhatIsNearTheHero) {
 
 TEST(BattleIntentPanels, WithAPanelOpenItLetsGoAndAnswersOnlyTheShortages) {
   autoplay::Wander wander{1};
+  autoplay::Focus focus;
   struct PanelCase {
     const char* what;
     std::vector<int> tags;  // added in this order, the last in front
@@ -257,7 +261,7 @@ TEST(BattleIntentPanels, WithAPanelOpenItLetsGoAndAnswersOnlyTheShortages) {
     world.hero->dir = RIGHT;
     BattleIntent expected;
     expected.tapPanel = c.tap;
-    EXPECT_EQ(autoplay::decideBattle(world, within150, wander, 0.0, 1), expected);
+    EXPECT_EQ(autoplay::decideBattle(world, within150, wander, focus, 0.0, 1), expected);
   }
 }
 
@@ -396,6 +400,221 @@ TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
     enemy->targetPos = at + c.legEnd.value_or(c.enemyOffset);
     EXPECT_EQ(normalAttackWouldReach(hero, *enemy, c.step), c.reaches);
   }
+}
+
+// A press the player makes must hit even a little late, and not at an
+// enemy that turns (at random) before the hit.
+TEST(AttackReach, SurelyLeavesRoomForALateHitAndATurn) {
+  TempFolder data;
+  data.write("hero/hero_collision.json", heroFile());
+  data.write("npc/npc_collision.json", enemyFile());
+  TestBattle battle{false, 0};
+  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
+  Hero& hero = *battle.world().hero;
+  const engine::Vec2 at = hero.getPosition();
+  hero.dir = RIGHT;
+  hero.moveVec = {1, 0};
+
+  struct SureCase {
+    const char* what;
+    int heroKind;
+    engine::Vec2 enemyOffset;
+    engine::Vec2 legEnd;  // from the hero
+    bool wouldReach;
+    bool surely;
+  };
+  // Kind 3 walks 100 points a second; the strip and the body reach 110
+  // points; hero 3 hits after 0.8 s, and 0.3 s of slack are asked of it.
+  const SureCase cases[] = {
+      {"hero 3: walking deep into reach", 3, {170, 0}, {-130, 0}, true, true},
+      // At 0.8 s 100 points out, 0.3 s later 130.
+      {"hero 3: in reach only if the hit is on time", 3, {20, 0}, {320, 0}, true, false},
+      {"hero 3: its leg ends before the hit, and it turns", 3, {50, 0}, {50, 25}, true, false},
+      {"hero 3: standing in reach", 3, {50, 0}, {50, 0}, true, false},
+      // The bullet's tests run to 0.5 s: the leg must outlast 0.8 s.
+      {"hero 2: one walking along the bullet's way", 2, {200, 0}, {-100, 0}, true, true},
+      {"hero 2: one turning just before the bullet gets there", 2, {200, 0}, {170, 0}, true, false},
+  };
+  for (const SureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    hero.kind = c.heroKind;
+    auto enemy = GEnemy::create(3);
+    enemy->stopAllActions();
+    enemy->setPosition(at + c.enemyOffset);
+    enemy->setState(WALK);
+    enemy->targetPos = at + c.legEnd;
+    EXPECT_EQ(normalAttackWouldReach(hero, *enemy, 1), c.wouldReach);
+    EXPECT_EQ(normalAttackSurelyReaches(hero, *enemy, 1, 0.3f), c.surely);
+  }
+}
+
+// Hero 2's bullet, tested every 0.1 s as it flies 60 points each time.
+TEST(AttackReach, HeroTwosBulletSurelyHitsAfterTheRecoil) {
+  TempFolder data;
+  data.write("hero/hero_collision.json", heroFile());
+  data.write("npc/npc_collision.json", enemyFile());
+  TestBattle battle{false, 0};
+  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
+  Hero& hero = *battle.world().hero;
+  hero.kind = 2;
+  hero.dir = RIGHT;
+  hero.moveVec = {1, 0};
+  const engine::Vec2 at = hero.getPosition();
+
+  struct BulletCase {
+    const char* what;
+    engine::Vec2 enemyOffset;
+    STATE state;
+    engine::Vec2 legEnd;  // walking: where its leg ends, from the hero
+    float recoilSeconds;  // recoiling: for how long so far (< 0: not seen)
+    float hitsAfter;      // < 0: no sure hit
+  };
+  // The strip and the body meet with the enemy 10 behind to 110 ahead of
+  // the bullet. Kind 3 walks 100 points a second before it is hit.
+  const BulletCase cases[] = {
+      // At 0.2 s 100 ahead of the bullet, 120 were it 0.2 s late; at 0.3 s 50.
+      {"walking off: hit when it would be, late, too", {200, 0}, WALK, {1000, 0}, 0, 0.3f},
+      {"walking off, its leg ending first", {200, 0}, WALK, {215, 0}, 0, -1.0f},
+      // Knocked on to 250 by 0.3 s (0.4 s into the recoil), then 150 points a
+      // second: 265 at 0.4 s, the bullet at 240; 295 0.2 s later.
+      {"recoiling: only the tests after its end", {150, 0}, INJURED, {0, 0}, 0.1f, 0.4f},
+      {"recoiling since who knows when", {150, 0}, INJURED, {0, 0}, -1.0f, -1.0f},
+  };
+  for (const BulletCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto enemy = GEnemy::create(3);
+    enemy->stopAllActions();
+    enemy->setPosition(at + c.enemyOffset);
+    enemy->setState(c.state);
+    enemy->targetPos = at + c.legEnd;
+    // A hit from the hero points the recoiling enemy back at it.
+    enemy->moveVec = c.state == INJURED ? engine::Vec2(-1, 0) : engine::Vec2(1, 0);
+    EXPECT_NEAR(bulletSureHitSeconds(hero, *enemy, 1, 0.2f, c.recoilSeconds), c.hitsAfter, 1e-5f);
+  }
+}
+
+TEST(LightBullets, HitEachAtItsPointAtItsTime) {
+  // Bullet i hits 1.3 + 0.3 i s after the skill starts.
+  const std::pair<int, float> times[] = {{0, 1.3f}, {1, 1.6f}, {4, 2.5f}};
+  for (const auto& [index, seconds] : times)
+    EXPECT_NEAR(lightBulletHitSeconds(index), seconds, 1e-5f);
+
+  TempFolder data;
+  data.write("hero/hero_collision.json", heroFile());
+  data.write("npc/npc_collision.json", enemyFile());
+  TestBattle battle{false, 0};
+  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
+  Hero& hero = *battle.world().hero;
+  hero.kind = 2;
+  const engine::Vec2 at = hero.getPosition();
+  // The skill area and the bodies are squares of 20: a hit needs the enemy
+  // within 20 points of the landing point on both axes.
+  const std::vector<engine::Vec2> points = {{0, 0}, {100, 0}};
+  const auto placed = [&](engine::Vec2 offset, engine::Vec2 legEnd, STATE state = WALK) {
+    auto enemy = GEnemy::create(3);
+    enemy->stopAllActions();
+    enemy->setPosition(at + offset);
+    enemy->setState(state);
+    enemy->targetPos = at + legEnd;
+    return enemy;
+  };
+  struct VolleyCase {
+    const char* what;
+    engine::Vec2 offset;
+    engine::Vec2 legEnd;
+    STATE state;
+    int hits;
+  };
+  const VolleyCase cases[] = {
+      {"standing on the first point", {0, 0}, {0, 0}, WALK, 1},
+      // At 100 points a second: on the second point at 1.6 s, not at 1.3 s.
+      {"walking onto the second point as its bullet hits", {100, -160}, {100, 140}, WALK, 1},
+      {"walking past the first before its bullet hits", {0, -60}, {0, 240}, WALK, 0},
+      {"recoiling: passed over", {0, 0}, {0, 0}, INJURED, 0},
+  };
+  for (const VolleyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto enemy = placed(c.offset, c.legEnd, c.state);
+    EXPECT_EQ(lightBulletsWouldHit(hero, {enemy.get()}, points), c.hits);
+  }
+  auto first = placed({0, 0}, {0, 0});
+  auto second = placed({100, 0}, {100, 0});
+  EXPECT_EQ(lightBulletsWouldHit(hero, {first.get(), second.get()}, points), 2);
+}
+
+// Heroes 2 and 3 on the real collision data.
+class FocusedFightTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::FileUtils::getInstance().setSearchPaths({ACTORS_ASSET_DIR});
+    world().enemyVect.clear();
+    world().npc16Vect.clear();
+    world().hero->setPosition(at);
+    world().player.currentBlood = 1000;
+    world().player.currentMana = 0;
+    world().player.coinsNumber = 500;
+  }
+  HelloWorld& world() { return battle.world(); }
+  GEnemy& place(int kind, engine::Vec2 offset, engine::Vec2 legEnd) {
+    auto enemy = GEnemy::create(kind);
+    enemy->stopAllActions();
+    enemy->setPosition(at + offset);
+    enemy->setState(WALK);
+    enemy->targetPos = at + legEnd;
+    world().enemyVect.pushBack(enemy);
+    return *enemy;
+  }
+  BattleIntent decide() {
+    return autoplay::decideBattle(world(), autoplay::attackWouldReach, wander, focus, 0.0, 1);
+  }
+
+  TestBattle battle{false, 0};
+  autoplay::Wander wander{1};
+  autoplay::Focus focus;
+  const engine::Vec2 at{kFieldWidth / 2, kFieldHeight / 2};
+};
+
+TEST_F(FocusedFightTest, KeepsToItsTargetUntilItIsDown) {
+  world().hero->kind = 2;
+  world().hero->attack = 100;
+  // Standing still, far off to the right: the one to go for.
+  GEnemy& first = place(5, {400, 0}, {400, 0});
+  ASSERT_TRUE(decide().walkDegrees.has_value());
+  EXPECT_EQ(focus.target, &first);
+  // A fresh enemy of the same kind comes nearer, on the other side: hits
+  // spread over the two would down neither, so the hero keeps to the first.
+  place(5, {-250, 0}, {-250, 0});
+  const BattleIntent intent = decide();
+  EXPECT_EQ(focus.target, &first);
+  ASSERT_TRUE(intent.walkDegrees.has_value());
+  EXPECT_NEAR(*intent.walkDegrees, 0.0f, 1.0f);
+  // Once the first is down it leaves the list; the other is next.
+  world().enemyVect.erase(&first);
+  decide();
+  ASSERT_NE(focus.target, nullptr);
+  EXPECT_EQ(focus.target->getPosition(), at + engine::Vec2(-250, 0));
+}
+
+TEST_F(FocusedFightTest, HeroThreeSpinsInACrowdAndWalksIntoIt) {
+  Hero& hero = *world().hero;
+  hero.kind = 3;
+  hero.attack = 300;
+  hero.skillAttack = 1000;
+  world().player.currentMana = world().player.maxMana;
+  // Two enemies near are no crowd; a third is.
+  place(5, {300, 0}, {300, 0});
+  place(5, {300, 80}, {300, 80});
+  EXPECT_FALSE(decide().pressSkill);
+  place(5, {300, -80}, {300, -80});
+  EXPECT_TRUE(decide().pressSkill);
+  // Spinning, it heads for the three on its right rather than the one
+  // alone on its left, though that one is nearer.
+  place(5, {-200, 0}, {-200, 0});
+  hero.setState(SKILL);
+  const BattleIntent spinning = decide();
+  EXPECT_FALSE(spinning.pressSkill);
+  ASSERT_TRUE(spinning.walkDegrees.has_value());
+  EXPECT_LT(std::abs(*spinning.walkDegrees), 30.0f);
 }
 
 TEST(Wander, HoldsAHeadingThenChangesItAndTurnsInlandAtTheEdge) {
