@@ -51,6 +51,10 @@ class DrawList {
  public:
   /// Appends triangles (a multiple of three vertices) drawn with `texture`.
   void addTriangles(const Texture2D* texture, std::span<const DrawVertex> vertices);
+  /// Appends triangles given in a node's frame, their corners mapped to world
+  /// space by `nodeToWorld` as it maps points (AffineTransform::apply).
+  void addTriangles(const Texture2D* texture, std::span<const DrawVertex> localVertices,
+                    const AffineTransform& nodeToWorld);
   /// Appends a quad as two triangles, corners given in world space.
   void addQuad(const Texture2D* texture, const DrawVertex& bottomLeft,
                const DrawVertex& bottomRight, const DrawVertex& topLeft,
