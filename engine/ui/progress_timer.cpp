@@ -44,14 +44,23 @@ void ProgressTimer::setSprite(RefPtr<Sprite> sprite) {
   if (sprite_) setContentSize(sprite_->getContentSize());
 }
 
+void ProgressTimer::setContentSize(const Size& size) {
+  Node::setContentSize(size);
+  visibleKept_ = false;
+}
+
 Rect ProgressTimer::getVisibleRect() const {
+  if (visibleKept_) return visible_;
   const float progress = clamp01(percentage_ / 100.0f);
   const float midX = std::clamp(midpoint_.x, 0.0f, 1.0f);
   const float midY = std::clamp(midpoint_.y, 0.0f, 1.0f);
   const auto [x0, x1] = visibleSpan(midX, clamp01(barChangeRate_.x), progress);
   const auto [y0, y1] = visibleSpan(midY, clamp01(barChangeRate_.y), progress);
   const Size size = getContentSize();
-  return Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
+  visible_ =
+      Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
+  visibleKept_ = true;
+  return visible_;
 }
 
 void ProgressTimer::draw(DrawList& list, const AffineTransform& nodeToWorld) {
