@@ -112,14 +112,33 @@ void DrawList::addQuad(const Texture2D* texture, const DrawVertex& bottomLeft,
 
 void DrawList::addQuad(const Texture2D* texture, const AffineTransform& nodeToWorld,
                        const Rect& local, const QuadUv& uv, Color4B color) {
-  const auto corner = [&](float x, float y, const Vec2& texCoord) {
-    const Vec2 p = nodeToWorld.apply({x, y});
+  addQuadIfShown(nullptr, texture, nodeToWorld, local, uv, color);
+}
+
+void DrawList::addQuadIfShown(const Rect* shown, const Texture2D* texture,
+                              const AffineTransform& nodeToWorld, const Rect& local,
+                              const QuadUv& uv, Color4B color) {
+  const Vec2 bottomLeft = nodeToWorld.apply({local.getMinX(), local.getMinY()});
+  const Vec2 bottomRight = nodeToWorld.apply({local.getMaxX(), local.getMinY()});
+  const Vec2 topLeft = nodeToWorld.apply({local.getMinX(), local.getMaxY()});
+  const Vec2 topRight = nodeToWorld.apply({local.getMaxX(), local.getMaxY()});
+  if (shown) {
+    const float minX = std::min({bottomLeft.x, bottomRight.x, topLeft.x, topRight.x});
+    const float maxX = std::max({bottomLeft.x, bottomRight.x, topLeft.x, topRight.x});
+    const float minY = std::min({bottomLeft.y, bottomRight.y, topLeft.y, topRight.y});
+    const float maxY = std::max({bottomLeft.y, bottomRight.y, topLeft.y, topRight.y});
+    if (maxX < shown->getMinX() - kCullMarginPoints ||
+        minX > shown->getMaxX() + kCullMarginPoints ||
+        maxY < shown->getMinY() - kCullMarginPoints ||
+        minY > shown->getMaxY() + kCullMarginPoints) {
+      return;
+    }
+  }
+  const auto corner = [&](const Vec2& p, const Vec2& texCoord) {
     return DrawVertex{p.x, p.y, texCoord.x, texCoord.y, color.r, color.g, color.b, color.a};
   };
-  addQuad(texture, corner(local.getMinX(), local.getMinY(), uv.bottomLeft),
-          corner(local.getMaxX(), local.getMinY(), uv.bottomRight),
-          corner(local.getMinX(), local.getMaxY(), uv.topLeft),
-          corner(local.getMaxX(), local.getMaxY(), uv.topRight));
+  addQuad(texture, corner(bottomLeft, uv.bottomLeft), corner(bottomRight, uv.bottomRight),
+          corner(topLeft, uv.topLeft), corner(topRight, uv.topRight));
 }
 
 std::size_t DrawList::triangleCount() const {

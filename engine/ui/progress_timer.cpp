@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/draw_list.h"
+#include "engine/core/shown_area.h"
 #include "engine/graphics/frame_quad.h"
 
 namespace engine {
@@ -68,8 +69,9 @@ void ProgressTimer::draw(DrawList& list, const AffineTransform& nodeToWorld) {
   const auto& visible =
       quad_.of(*sprite_->getSpriteFrame(), Rect(Vec2::ZERO, getContentSize()), getVisibleRect());
   if (!visible) return;
-  list.addQuad(sprite_->getTexture(), nodeToWorld, visible->local, visible->uv,
-               sprite_->getDisplayedColor4B());
+  const std::optional<Rect> shown = shownArea();
+  list.addQuadIfShown(shown ? &*shown : nullptr, sprite_->getTexture(), nodeToWorld, visible->local,
+                      visible->uv, sprite_->getDisplayedColor4B());
 }
 
 }  // namespace engine

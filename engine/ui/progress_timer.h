@@ -56,6 +56,8 @@ class ProgressTimer : public Node {
   Rect getVisibleRect() const;
   void setContentSize(const Size& size) override;
 
+  /// Appends the visible part of the frame; nothing when it lies wholly
+  /// outside the shown area (see shownArea()).
   void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
 
  private:
