@@ -99,15 +99,11 @@ void DrawList::addQuad(const Texture2D* texture, const DrawVertex& bottomLeft,
                        const DrawVertex& bottomRight, const DrawVertex& topLeft,
                        const DrawVertex& topRight) {
   std::vector<DrawVertex>& batch = batchFor(texture);
-  // Room for the six first, so that the appends below never reallocate.
+  // Room for the six first, so that the append below never reallocates.
   if (batch.capacity() - batch.size() < 6)
     batch.reserve(std::max(batch.size() * 2, batch.size() + 6));
-  batch.push_back(bottomLeft);
-  batch.push_back(bottomRight);
-  batch.push_back(topLeft);
-  batch.push_back(topLeft);
-  batch.push_back(bottomRight);
-  batch.push_back(topRight);
+  const DrawVertex six[6] = {bottomLeft, bottomRight, topLeft, topLeft, bottomRight, topRight};
+  batch.insert(batch.end(), std::begin(six), std::end(six));
 }
 
 void DrawList::addQuad(const Texture2D* texture, const AffineTransform& nodeToWorld,
