@@ -1,6 +1,7 @@
 // Drawing costs of the battle field: a tile layer of the full 2880 × 1620
-// field, culled to the 960 × 540 view or drawn whole, and a field with a
-// hundred sprites that change their z-order every frame, as actors do.
+// field, culled to the 960 × 540 view (standing still or scrolling) or drawn
+// whole, and a field with a hundred sprites that change their z-order every
+// frame, as actors do.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -80,6 +81,23 @@ void BM_DrawMapLayerInView(benchmark::State& state) {
   state.counters["tiles"] = static_cast<double>(list.triangleCount() / 2);
 }
 BENCHMARK(BM_DrawMapLayerInView);
+
+// The camera following the hero: the field moves a few points every frame.
+void BM_DrawMapLayerScrolling(benchmark::State& state) {
+  Field field;
+  DrawList list;
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    const float step = static_cast<float>(frame % 600);
+    field.map->setPosition(-480 - step * 2.5f, -270 - step * 1.5f);
+    list.clear();
+    field.map->visit(list, AffineTransform::identity());
+    benchmark::DoNotOptimize(list.commands().data());
+  }
+  state.counters["tiles"] = static_cast<double>(list.triangleCount() / 2);
+}
+BENCHMARK(BM_DrawMapLayerScrolling);
 
 void BM_DrawMapLayerWhole(benchmark::State& state) {
   Field field;

@@ -453,18 +453,24 @@ void drawingRun(const std::string& assetDir) {
   run.startBattle();
   engine::DrawList list;
   FrameTimes frames;
+  FrameTimes drawing;  // the draw list's part of each frame
   frames.seconds.reserve(kBattleFrames);
+  drawing.seconds.reserve(kBattleFrames);
   for (int i = 0; i < kBattleFrames; ++i) {
     run.steer(i, true);
     engine::TextureCache::getInstance()->waitForAsyncLoads();
     const Clock::time_point start = Clock::now();
     run.runner().runFrames(1);
+    const Clock::time_point drawStart = Clock::now();
     list.clear();
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
       scene->visit(list, engine::AffineTransform::identity());
-    frames.add(secondsSince(start));
+    const Clock::time_point end = Clock::now();
+    frames.add(std::chrono::duration<double>(end - start).count());
+    drawing.add(std::chrono::duration<double>(end - drawStart).count());
   }
   report("battle frame with the draw list, mean", frames.mean() * 1e6, "us", 15);
+  report("the draw list's part of it, mean", drawing.mean() * 1e6, "us");
 }
 
 std::size_t enemiesOnTheField() {

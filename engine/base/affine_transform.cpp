@@ -11,16 +11,6 @@ AffineTransform AffineTransform::makeRotation(float radians) {
   return {cosine, sine, -sine, cosine, 0.0f, 0.0f};
 }
 
-AffineTransform AffineTransform::concat(const AffineTransform& first,
-                                        const AffineTransform& second) {
-  return {first.a * second.a + first.b * second.c,
-          first.a * second.b + first.b * second.d,
-          first.c * second.a + first.d * second.c,
-          first.c * second.b + first.d * second.d,
-          first.tx * second.a + first.ty * second.c + second.tx,
-          first.tx * second.b + first.ty * second.d + second.ty};
-}
-
 AffineTransform AffineTransform::inverted() const {
   const float det = a * d - b * c;
   // A node scaled to zero collapses the plane onto a line; there is no point

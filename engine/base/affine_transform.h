@@ -27,8 +27,17 @@ struct AffineTransform {
   /// Rotation by `radians`, counter-clockwise positive.
   static AffineTransform makeRotation(float radians);
 
-  /// The transform that applies `first`, then `second`.
-  static AffineTransform concat(const AffineTransform& first, const AffineTransform& second);
+  /// The transform that applies `first`, then `second`. Inline: every node
+  /// drawn takes one.
+  static constexpr AffineTransform concat(const AffineTransform& first,
+                                          const AffineTransform& second) {
+    return {first.a * second.a + first.b * second.c,
+            first.a * second.b + first.b * second.d,
+            first.c * second.a + first.d * second.c,
+            first.c * second.b + first.d * second.d,
+            first.tx * second.a + first.ty * second.c + second.tx,
+            first.tx * second.b + first.ty * second.d + second.ty};
+  }
 
   /// This transform preceded by a translation: p ↦ this(p + (x, y)).
   AffineTransform translated(float x, float y) const {

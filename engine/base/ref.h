@@ -278,10 +278,32 @@ class RefVector {
     });
   }
   /// Orders the elements by `less(T*, T*)`, which must be a strict total order.
+  /// A list that is nearly in order (a node's children, sorted again each
+  /// frame after a few of them moved) is put right in about one pass.
   template <class Less>
   void sort(Less less) {
-    std::sort(items_.begin(), items_.end(),
-              [&](const RefPtr<T>& a, const RefPtr<T>& b) { return less(a.get(), b.get()); });
+    const auto inOrder = [&](const RefPtr<T>& a, const RefPtr<T>& b) {
+      return less(a.get(), b.get());
+    };
+    // Insertion, while the elements moved stay within a few passes' worth;
+    // a list far from its order is sorted afresh.
+    std::size_t movesLeft = 4 * items_.size() + 16;
+    for (std::size_t i = 1; i < items_.size(); ++i) {
+      if (!inOrder(items_[i], items_[i - 1])) continue;
+      RefPtr<T> moving = std::move(items_[i]);
+      std::size_t j = i;
+      do {
+        items_[j] = std::move(items_[j - 1]);
+        --j;
+      } while (j > 0 && inOrder(moving, items_[j - 1]));
+      items_[j] = std::move(moving);
+      const std::size_t moved = i - j;
+      if (moved >= movesLeft) {
+        std::sort(items_.begin(), items_.end(), inOrder);
+        return;
+      }
+      movesLeft -= moved;
+    }
   }
 
   const_iterator begin() const { return const_iterator(items_.begin()); }

@@ -51,6 +51,10 @@ class DrawList {
  public:
   /// Appends triangles (a multiple of three vertices) drawn with `texture`.
   void addTriangles(const Texture2D* texture, std::span<const DrawVertex> vertices);
+  /// Appends triangles given in a node's frame, their corners mapped to world
+  /// space by `nodeToWorld` as it maps points (AffineTransform::apply).
+  void addTriangles(const Texture2D* texture, std::span<const DrawVertex> localVertices,
+                    const AffineTransform& nodeToWorld);
   /// Appends a quad as two triangles, corners given in world space.
   void addQuad(const Texture2D* texture, const DrawVertex& bottomLeft,
                const DrawVertex& bottomRight, const DrawVertex& topLeft,
@@ -59,6 +63,17 @@ class DrawList {
   /// `nodeToWorld`, with texture coordinates `uv` and colour `color`.
   void addQuad(const Texture2D* texture, const AffineTransform& nodeToWorld, const Rect& local,
                const QuadUv& uv, Color4B color);
+  /// The same, left out when the mapped rectangle lies wholly outside
+  /// `shown` (world space, the part of the world the picture shows) by more
+  /// than kCullMarginPoints: drawn, it would colour no pixel of the picture.
+  /// Null `shown` leaves nothing out.
+  void addQuadIfShown(const Rect* shown, const Texture2D* texture,
+                      const AffineTransform& nodeToWorld, const Rect& local, const QuadUv& uv,
+                      Color4B color);
+
+  /// How far outside the shown area a quad must lie to be left out, in
+  /// points: a renderer that rounds corners to whole pixels never pulls it in.
+  static constexpr float kCullMarginPoints = 2.0f;
 
   std::span<const DrawCommand> commands() const { return {commands_.data(), used_}; }
   bool empty() const { return used_ == 0; }

@@ -203,17 +203,39 @@ void Node::cleanup() {
 
 // --- Drawing -------------------------------------------------------------------
 
+namespace {
+
+// Siblings lie apart in memory, and visiting a node waits mostly for its
+// first lines to arrive: asking for the next sibling's while this one is
+// drawn hides most of that wait.
+void prefetchNode(const Node* node) {
+#if defined(__GNUC__)
+  const char* bytes = reinterpret_cast<const char*>(node);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+  __builtin_prefetch(bytes + 128);
+#else
+  (void)node;
+#endif
+}
+
+}  // namespace
+
 void Node::visit(DrawList& list, const AffineTransform& parentToWorld) {
   if (!visible_) return;
   const AffineTransform toWorld =
       AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
   const RefVector<Node>& children = getChildren();
-  std::size_t i = 0;
-  for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
+  const std::size_t count = children.size();
+  if (count > 0) prefetchNode(children[0]);
+  const auto visitChild = [&](std::size_t i) {
+    if (i + 1 < count) prefetchNode(children[i + 1]);
     children[i]->visit(list, toWorld);
-  }
+  };
+  std::size_t i = 0;
+  for (; i < count && children[i]->localZOrder_ < 0; ++i) visitChild(i);
   draw(list, toWorld);
-  for (; i < children.size(); ++i) children[i]->visit(list, toWorld);
+  for (; i < count; ++i) visitChild(i);
 }
 
 void Node::draw(DrawList&, const AffineTransform&) {}

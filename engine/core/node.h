@@ -176,8 +176,11 @@ class Node : public Ref {
   /// The node's rectangle (0, 0, content size) in the parent's frame, as an
   /// axis-aligned bounding box.
   Rect getBoundingBox() const;
-  /// Maps the node's local frame into its parent's.
-  const AffineTransform& getNodeToParentTransform() const;
+  /// Maps the node's local frame into its parent's (worked out again only
+  /// after the geometry changed).
+  const AffineTransform& getNodeToParentTransform() const {
+    return transformDirty_ ? updateNodeToParentTransform() : transform_;
+  }
   AffineTransform getParentToNodeTransform() const;
   /// Maps the node's local frame into world space (the frame of the root of
   /// its tree, the scene: design points).
@@ -336,6 +339,7 @@ class Node : public Ref {
   void insertChild(RefPtr<Node> child, int localZOrder);
   void detachChild(Node* child, bool cleanup);
   void markTransformDirty() { transformDirty_ = true; }
+  const AffineTransform& updateNodeToParentTransform() const;
 
   Node* parent_ = nullptr;
   mutable RefVector<Node> children_;

@@ -40,8 +40,7 @@ void Node::setRotation(float degrees) {
   markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-  if (!transformDirty_) return transform_;
+const AffineTransform& Node::updateNodeToParentTransform() const {
   // position + R·S·(p − anchor): scale and rotate around the anchor, then put
   // the anchor on the position. Rotation is clockwise in degrees, the
   // transform's is counter-clockwise in radians. No rotation keeps exact

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/shown_area.h"
 #include "engine/graphics/frame_quad.h"
 #include "engine/graphics/sprite_frame_cache.h"
 #include "engine/graphics/texture_cache.h"
@@ -49,7 +50,9 @@ void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) {
   if (!frame_ || opacity_ == 0) return;
   const auto& quad = quad_.of(*frame_, Rect(Vec2::ZERO, getContentSize()));
   if (!quad) return;
-  list.addQuad(frame_->getTexture(), nodeToWorld, quad->local, quad->uv, getDisplayedColor4B());
+  const std::optional<Rect> shown = shownArea();
+  list.addQuadIfShown(shown ? &*shown : nullptr, frame_->getTexture(), nodeToWorld, quad->local,
+                      quad->uv, getDisplayedColor4B());
 }
 
 }  // namespace engine

@@ -53,7 +53,8 @@ class Sprite : public Node {
   /// Colour and opacity as the colour the vertices carry.
   Color4B getDisplayedColor4B() const { return {color_.r, color_.g, color_.b, opacity_}; }
 
-  /// Appends the frame's quad, trim offset and rotation handled.
+  /// Appends the frame's quad, trim offset and rotation handled; nothing when
+  /// the quad lies wholly outside the shown area (see shownArea()).
   void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
 
  private:

@@ -111,30 +111,42 @@ void TMXLayer::drawTilesIn(DrawList& list, const AffineTransform& nodeToWorld,
   const int lastColumn = clampedCeil(localView.getMaxX() / tw, 0, width_) - 1;
   const int firstFromBottom = clampedFloor((localView.getMinY() - overhangY_) / th, 0, height_);
   const int lastFromBottom = clampedCeil(localView.getMaxY() / th, 0, height_) - 1;
-  if (!laidOutAs(firstColumn, lastColumn, firstFromBottom, lastFromBottom)) {
-    layOut(firstColumn, lastColumn, firstFromBottom, lastFromBottom);
-    worldVertices_.clear();
+  if (firstColumn > lastColumn || firstFromBottom > lastFromBottom) return;
+  if (!laidOutFor(firstColumn, lastColumn, firstFromBottom, lastFromBottom)) {
+    // A quarter of the view more on each side: a scrolling view lays the
+    // field out again only every few cells it crosses.
+    const int marginColumns = std::max(2, (lastColumn - firstColumn + 1) / 4);
+    const int marginRows = std::max(2, (lastFromBottom - firstFromBottom + 1) / 4);
+    layOut(std::max(0, firstColumn - marginColumns),
+           std::min(width_ - 1, lastColumn + marginColumns),
+           std::max(0, firstFromBottom - marginRows),
+           std::min(height_ - 1, lastFromBottom + marginRows));
   }
-  if (worldVertices_.size() != localVertices_.size() || worldFrom_ != nodeToWorld) {
-    worldVertices_.resize(localVertices_.size());
-    for (std::size_t i = 0; i < localVertices_.size(); ++i) {
-      const DrawVertex& local = localVertices_[i];
-      const Vec2 p = nodeToWorld.apply({local.x, local.y});
-      worldVertices_[i] = local;
-      worldVertices_[i].x = p.x;
-      worldVertices_[i].y = p.y;
+  // Row by row, the tiles in view in the order the layout holds them; the
+  // list joins the rows' runs of one texture into one command.
+  const LaidOutCells& band = *laidOut_;
+  const int cellsPerRow = band.lastColumn - band.firstColumn + 2;
+  const std::span<const DrawVertex> vertices(localVertices_);
+  for (int fromBottom = firstFromBottom; fromBottom <= lastFromBottom; ++fromBottom) {
+    const std::uint32_t* before =
+        tilesBeforeCell_.data() +
+        static_cast<std::size_t>(fromBottom - band.firstFromBottom) * cellsPerRow;
+    std::size_t tile = before[firstColumn - band.firstColumn];
+    const std::size_t end = before[lastColumn + 1 - band.firstColumn];
+    while (tile < end) {
+      const Texture2D* texture = tileTextures_[tile];
+      std::size_t runEnd = tile + 1;
+      while (runEnd < end && tileTextures_[runEnd] == texture) ++runEnd;
+      list.addTriangles(texture, vertices.subspan(tile * 6, (runEnd - tile) * 6), nodeToWorld);
+      tile = runEnd;
     }
-    worldFrom_ = nodeToWorld;
   }
-  const std::span<const DrawVertex> vertices(worldVertices_);
-  for (const TileRun& run : runs_)
-    list.addTriangles(run.texture, vertices.subspan(run.first, run.count));
 }
 
-bool TMXLayer::laidOutAs(int firstColumn, int lastColumn, int firstFromBottom,
-                         int lastFromBottom) const {
-  if (!laidOut_ || laidOut_->firstColumn != firstColumn || laidOut_->lastColumn != lastColumn ||
-      laidOut_->firstFromBottom != firstFromBottom || laidOut_->lastFromBottom != lastFromBottom ||
+bool TMXLayer::laidOutFor(int firstColumn, int lastColumn, int firstFromBottom,
+                          int lastFromBottom) const {
+  if (!laidOut_ || firstColumn < laidOut_->firstColumn || lastColumn > laidOut_->lastColumn ||
+      firstFromBottom < laidOut_->firstFromBottom || lastFromBottom > laidOut_->lastFromBottom ||
       laidOut_->opacity != opacity_ || laidOut_->textureSizes.size() != tilesets_->size()) {
     return false;
   }
@@ -156,7 +168,8 @@ void TMXLayer::layOut(int firstColumn, int lastColumn, int firstFromBottom,
   }
   laidOut_ = std::move(cells);
   localVertices_.clear();
-  runs_.clear();
+  tileTextures_.clear();
+  tilesBeforeCell_.clear();
 
   const double tw = tileSize_.width;
   const double th = tileSize_.height;
@@ -165,6 +178,7 @@ void TMXLayer::layOut(int firstColumn, int lastColumn, int firstFromBottom,
     const int row = height_ - 1 - fromBottom;
     const std::uint32_t* rowGids = gids_.data() + static_cast<std::size_t>(row) * width_;
     for (int column = firstColumn; column <= lastColumn; ++column) {
+      tilesBeforeCell_.push_back(static_cast<std::uint32_t>(tileTextures_.size()));
       const std::uint32_t gid = rowGids[column];
       const std::uint32_t id = tmxTileId(gid);
       if (id == 0) continue;
@@ -201,12 +215,11 @@ void TMXLayer::layOut(int firstColumn, int lastColumn, int firstFromBottom,
       const DrawVertex topLeft = corner(cell.getMinX(), cell.getMaxY(), uv.topLeft);
       const DrawVertex topRight = corner(cell.getMaxX(), cell.getMaxY(), uv.topRight);
       // The two triangles in the order DrawList::addQuad makes them.
-      if (runs_.empty() || runs_.back().texture != set->texture.get())
-        runs_.push_back({set->texture.get(), localVertices_.size(), 0});
       localVertices_.insert(localVertices_.end(),
                             {bottomLeft, bottomRight, topLeft, topLeft, bottomRight, topRight});
-      runs_.back().count += 6;
+      tileTextures_.push_back(set->texture.get());
     }
+    tilesBeforeCell_.push_back(static_cast<std::uint32_t>(tileTextures_.size()));
   }
 }
 

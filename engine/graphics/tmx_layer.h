@@ -35,11 +35,10 @@ struct TMXTilesetInfo {
 /// drawn flipped. Each frame the layer draws only the tiles whose pictures
 /// reach into the view (the visible rectangle of the design area, mapped
 /// through the layer's world transform), so a large map costs what the
-/// screen shows. The tiles of the cells in view are laid out once, in the
-/// layer's frame, and kept until the view reaches other cells or a tileset's
-/// picture changes size: a frame whose view stays within the same cells only
-/// maps the kept corners to the world, and one whose view stands still draws
-/// the corners mapped last time.
+/// screen shows. The tiles of a band of cells around the view are laid out
+/// once, in the layer's frame, and kept until the view leaves the band, the
+/// opacity changes or a tileset's picture changes size: a scrolling view
+/// only maps the kept corners of the cells it shows to the world.
 class TMXLayer : public Node {
  public:
   /// A layer of `data`, its tiles drawn from `tilesets` (shared with the map
@@ -68,8 +67,8 @@ class TMXLayer : public Node {
   void drawTilesIn(DrawList& list, const AffineTransform& nodeToWorld, const Rect& localView) const;
 
  private:
-  // The cells whose tiles were laid out, the opacity they were coloured with
-  // and the size of each tileset's picture then.
+  // The band of cells whose tiles were laid out, the opacity they were
+  // coloured with and the size of each tileset's picture then.
   struct LaidOutCells {
     int firstColumn = 0;
     int lastColumn = -1;
@@ -78,19 +77,14 @@ class TMXLayer : public Node {
     std::uint8_t opacity = 0;
     std::vector<std::pair<int, int>> textureSizes;
   };
-  // Consecutive laid-out tiles of one texture: `count` vertices from `first`.
-  struct TileRun {
-    const Texture2D* texture = nullptr;
-    std::size_t first = 0;
-    std::size_t count = 0;
-  };
 
   TMXLayer() = default;
   // The tileset holding `id` (flags removed), or null.
   const TMXTilesetInfo* tilesetFor(std::uint32_t id) const;
-  // Whether the kept layout is that of these cells and the tilesets' pictures now.
-  bool laidOutAs(int firstColumn, int lastColumn, int firstFromBottom, int lastFromBottom) const;
-  // Lays out the tiles of these cells into the kept vertices and runs.
+  // Whether the kept layout holds these cells, as the opacity and the
+  // tilesets' pictures are now.
+  bool laidOutFor(int firstColumn, int lastColumn, int firstFromBottom, int lastFromBottom) const;
+  // Lays out the tiles of these cells into the kept vertices.
   void layOut(int firstColumn, int lastColumn, int firstFromBottom, int lastFromBottom) const;
 
   int width_ = 0;
@@ -102,15 +96,17 @@ class TMXLayer : public Node {
   float overhangX_ = 0.0f;
   float overhangY_ = 0.0f;
   std::uint8_t opacity_ = 255;
-  // The layout of the cells drawn last: drawing happens on the main thread
-  // alone, and the layout changes nothing that can be seen but its speed.
+  // The layout of the band drawn from last: drawing happens on the main
+  // thread alone, and the layout changes nothing that can be seen but its speed.
   mutable std::optional<LaidOutCells> laidOut_;
+  // Six vertices for each laid-out tile, row by row from the bottom of the
+  // band, each row from the left, and the texture each tile is drawn from.
   mutable std::vector<DrawVertex> localVertices_;
-  mutable std::vector<TileRun> runs_;
-  // The same vertices mapped to the world by the transform they were drawn
-  // with last (empty until then): a view that stays still draws them as they are.
-  mutable std::vector<DrawVertex> worldVertices_;
-  mutable AffineTransform worldFrom_;
+  mutable std::vector<const Texture2D*> tileTextures_;
+  // For each row of the band, its number of columns plus one entries: the
+  // laid-out tiles before each of its cells (and before the next row), so
+  // the tiles of a run of cells in a row lie together in localVertices_.
+  mutable std::vector<std::uint32_t> tilesBeforeCell_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/draw_list.h"
+#include "engine/core/shown_area.h"
 #include "engine/graphics/frame_quad.h"
 
 namespace engine {
@@ -44,14 +45,23 @@ void ProgressTimer::setSprite(RefPtr<Sprite> sprite) {
   if (sprite_) setContentSize(sprite_->getContentSize());
 }
 
+void ProgressTimer::setContentSize(const Size& size) {
+  Node::setContentSize(size);
+  visibleKept_ = false;
+}
+
 Rect ProgressTimer::getVisibleRect() const {
+  if (visibleKept_) return visible_;
   const float progress = clamp01(percentage_ / 100.0f);
   const float midX = std::clamp(midpoint_.x, 0.0f, 1.0f);
   const float midY = std::clamp(midpoint_.y, 0.0f, 1.0f);
   const auto [x0, x1] = visibleSpan(midX, clamp01(barChangeRate_.x), progress);
   const auto [y0, y1] = visibleSpan(midY, clamp01(barChangeRate_.y), progress);
   const Size size = getContentSize();
-  return Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
+  visible_ =
+      Rect(x0 * size.width, y0 * size.height, (x1 - x0) * size.width, (y1 - y0) * size.height);
+  visibleKept_ = true;
+  return visible_;
 }
 
 void ProgressTimer::draw(DrawList& list, const AffineTransform& nodeToWorld) {
@@ -59,8 +69,9 @@ void ProgressTimer::draw(DrawList& list, const AffineTransform& nodeToWorld) {
   const auto& visible =
       quad_.of(*sprite_->getSpriteFrame(), Rect(Vec2::ZERO, getContentSize()), getVisibleRect());
   if (!visible) return;
-  list.addQuad(sprite_->getTexture(), nodeToWorld, visible->local, visible->uv,
-               sprite_->getDisplayedColor4B());
+  const std::optional<Rect> shown = shownArea();
+  list.addQuadIfShown(shown ? &*shown : nullptr, sprite_->getTexture(), nodeToWorld, visible->local,
+                      visible->uv, sprite_->getDisplayedColor4B());
 }
 
 }  // namespace engine

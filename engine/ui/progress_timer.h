@@ -30,13 +30,22 @@ class ProgressTimer : public Node {
   void setType(Type type) { type_ = type; }
   Type getType() const { return type_; }
   /// Where the bar grows from, fractions of the content size.
-  void setMidpoint(const Vec2& midpoint) { midpoint_ = midpoint; }
+  void setMidpoint(const Vec2& midpoint) {
+    midpoint_ = midpoint;
+    visibleKept_ = false;
+  }
   const Vec2& getMidpoint() const { return midpoint_; }
   /// How much each axis follows the percentage (each clamped to 0..1 when drawn).
-  void setBarChangeRate(const Vec2& rate) { barChangeRate_ = rate; }
+  void setBarChangeRate(const Vec2& rate) {
+    barChangeRate_ = rate;
+    visibleKept_ = false;
+  }
   const Vec2& getBarChangeRate() const { return barChangeRate_; }
   /// The percentage, stored as given (outside 0..100 too); drawing clamps it.
-  void setPercentage(float percentage) { percentage_ = percentage; }
+  void setPercentage(float percentage) {
+    percentage_ = percentage;
+    visibleKept_ = false;
+  }
   float getPercentage() const { return percentage_; }
 
   /// The sprite whose picture the bar shows; its content size becomes the bar's.
@@ -45,7 +54,10 @@ class ProgressTimer : public Node {
 
   /// The visible rectangle now, in the bar's local frame (points).
   Rect getVisibleRect() const;
+  void setContentSize(const Size& size) override;
 
+  /// Appends the visible part of the frame; nothing when it lies wholly
+  /// outside the shown area (see shownArea()).
   void draw(DrawList& list, const AffineTransform& nodeToWorld) override;
 
  private:
@@ -57,6 +69,10 @@ class ProgressTimer : public Node {
   Vec2 midpoint_{0.5f, 0.5f};
   Vec2 barChangeRate_{1.0f, 1.0f};
   float percentage_ = 0.0f;
+  // The visible rectangle, worked out when first asked for after a change:
+  // a bar drawn frame after frame at the same percentage pays for it once.
+  mutable Rect visible_;
+  mutable bool visibleKept_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,44 @@ TEST(RefVector, IteratesRawPointersInOrder) {
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(list.refs().front()->referenceCount(), 1);
   EXPECT_FALSE(list.indexOf(nullptr).has_value());
+}
+
+// Sorting puts a list that is nearly in order right by moving the few that
+// moved, and one far from its order by sorting it afresh; either way every
+// element is there once, with its one reference.
+TEST(RefVector, SortsListsNearOrFarFromTheirOrder) {
+  const auto reversed = [] {
+    std::vector<int> ids(40);
+    for (int i = 0; i < 40; ++i) ids[i] = 40 - i;
+    return ids;
+  };
+  const struct {
+    const char* what;
+    std::vector<int> ids;
+  } cases[] = {
+      {"empty", {}},
+      {"one", {7}},
+      {"in order", {1, 2, 3, 4}},
+      {"one moved to the front", {2, 3, 4, 5, 6, 1}},
+      {"one moved to the back", {6, 1, 2, 3, 4, 5}},
+      {"two swapped pairs", {2, 1, 3, 5, 4}},
+      {"reversed, far from its order", reversed()},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> destroyed;
+    RefVector<Tracked> list;
+    for (int id : c.ids) list.pushBack(makeRef<Tracked>(&destroyed, id));
+    list.sort([](const Tracked* a, const Tracked* b) { return a->id() < b->id(); });
+    std::vector<int> ids;
+    for (Tracked* t : list) {
+      ids.push_back(t->id());
+      EXPECT_EQ(t->referenceCount(), 1) << c.what;
+    }
+    std::vector<int> expected = c.ids;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected) << c.what;
+    EXPECT_TRUE(destroyed.empty()) << c.what;
+  }
 }
 
 }  // namespace

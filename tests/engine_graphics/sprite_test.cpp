@@ -121,6 +121,40 @@ TEST_F(SpriteTest, TheKeptQuadFollowsTheSizeThePictureAndTheFrame) {
   EXPECT_FLOAT_EQ(q.bottomLeft.u, 20.0f / 128) << "another frame: its region's left edge";
 }
 
+// The harness shows the 960 × 540 design area. A 10 × 10 sprite anchored at
+// its centre covers its position ± 5; it is left out only when it lies more
+// than DrawList::kCullMarginPoints (2) outside, wherever its parent put it.
+TEST_F(SpriteTest, ASpriteWhollyOutsideTheShownAreaIsLeftOut) {
+  RefPtr<Sprite> sprite =
+      Sprite::createWithTexture(Texture2D::create(solidImage(10, 10, {1, 2, 3, 255})));
+  RefPtr<Node> parent = Node::create();
+  parent->addChild(sprite);
+  const struct {
+    const char* what;
+    Vec2 parentAt, spriteAt;
+    float rotation;
+    bool drawn;
+  } cases[] = {
+      {"in the middle", {0, 0}, {480, 270}, 0, true},
+      {"1 point left of the area", {0, 0}, {-6, 270}, 0, true},
+      {"3 points left of it", {0, 0}, {-8, 270}, 0, false},
+      {"1 point right of it", {0, 0}, {966, 270}, 0, true},
+      {"3 points right of it", {0, 0}, {968, 270}, 0, false},
+      {"3 points below it", {0, 0}, {480, -8}, 0, false},
+      {"3 points above it", {0, 0}, {480, 548}, 0, false},
+      // Turned by 45°, its corner reaches 5√2 ≈ 7.07 from its centre: to -1.43.
+      {"turned, its corner reaching back in", {0, 0}, {-8.5f, 270}, 45, true},
+      {"its parent far to the left", {-1000, 0}, {480, 270}, 0, false},
+      {"its parent moved it into the area", {600, 0}, {-100, 270}, 0, true},
+  };
+  for (const auto& c : cases) {
+    parent->setPosition(c.parentAt);
+    sprite->setPosition(c.spriteAt);
+    sprite->setRotation(c.rotation);
+    EXPECT_EQ(drawListOf(*parent).triangleCount(), c.drawn ? 2u : 0u) << c.what;
+  }
+}
+
 TEST_F(SpriteTest, ChangingFramesAndShowingNothing) {
   RefPtr<Sprite> sprite = Sprite::create();
   EXPECT_TRUE(drawListOf(*sprite).empty());

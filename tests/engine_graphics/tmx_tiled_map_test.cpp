@@ -134,6 +134,54 @@ TEST_F(TmxTiledMapTest, TheKeptLayoutFollowsTheViewTheTransformOpacityAndPicture
   EXPECT_FLOAT_EQ(firstVertex(moved, topLeft).u, 0.5f / 64) << "a picture of another size";
 }
 
+// A view scrolling along a wider map: the layer keeps a band of cells laid
+// out around the view, and each view must still draw its own cells' tiles,
+// within the band and beyond it.
+TEST_F(TmxTiledMapTest, AViewScrollingAlongTheMapDrawsTheTilesOfItsOwnCells) {
+  // Top row: six of tile 1 (the set's left half), six of tile 2; the bottom row the other way.
+  assets.writeText("map/wide.tmx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="12" height="2"
+     tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="ground" tilewidth="16" tileheight="16">
+  <image source="tiles/ground.png" width="32" height="16"/>
+ </tileset>
+ <layer name="1" width="12" height="2"><data encoding="csv">
+1,1,1,1,1,1,2,2,2,2,2,2,
+2,2,2,2,2,2,1,1,1,1,1,1</data></layer>
+</map>)");
+  RefPtr<TMXTiledMap> wide = TMXTiledMap::create("map/wide.tmx");
+  ASSERT_TRUE(wide);
+  TMXLayer* layer = wide->getLayer("1");
+  ASSERT_NE(layer, nullptr);
+  constexpr float kLeftHalf = 0.5f / 32;
+  constexpr float kRightHalf = 16.5f / 32;
+  const struct {
+    Rect view;
+    std::vector<float> xs;  // each tile's left edge, in drawing order
+    std::vector<float> us;  // each tile's first texture coordinate
+    float y;
+  } cases[] = {
+      {Rect(0, 0, 15, 15), {0}, {kRightHalf}, 0},        // bottom left
+      {Rect(176, 16, 15, 15), {176}, {kRightHalf}, 16},  // top right, far beyond the first band
+      {Rect(144, 0, 15, 15), {144}, {kLeftHalf}, 0},     // bottom, column 9
+      {Rect(80, 16, 15, 15), {80}, {kLeftHalf}, 16},     // top, column 5: back the other way
+      {Rect(64, 0, 63, 15), {64, 80, 96, 112}, {kRightHalf, kRightHalf, kLeftHalf, kLeftHalf}, 0},
+  };
+  for (const auto& c : cases) {
+    DrawList list;
+    layer->drawTilesIn(list, AffineTransform::identity(), c.view);
+    const std::string where = "view from (" + std::to_string(c.view.getMinX()) + ", " +
+                              std::to_string(c.view.getMinY()) + ")";
+    ASSERT_EQ(list.triangleCount(), 2 * c.xs.size()) << where;
+    const auto& v = list.commands()[0].vertices;
+    for (std::size_t tile = 0; tile < c.xs.size(); ++tile) {
+      EXPECT_FLOAT_EQ(v[tile * 6].x, c.xs[tile]) << where << ", tile " << tile;
+      EXPECT_FLOAT_EQ(v[tile * 6].y, c.y) << where << ", tile " << tile;
+      EXPECT_FLOAT_EQ(v[tile * 6].u, c.us[tile]) << where << ", tile " << tile;
+    }
+  }
+}
+
 TEST_F(TmxTiledMapTest, ALayerSentFarBackDrawsBehindEverythingOnTheMap) {
   RefPtr<Sprite> actor =
       Sprite::createWithTexture(Texture2D::create(solidImage(4, 4, {1, 1, 1, 255})));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "graphics_fixture.h"
 
 namespace engine::graphics_test {
@@ -69,6 +71,38 @@ TEST_F(ProgressTimerTest, DrawsTheVisiblePartOfTheFrame) {
   list = drawListOf(*timer);
   ASSERT_EQ(list.triangleCount(), 2u);
   EXPECT_FLOAT_EQ(list.commands()[0].vertices[1].u, 1.0f) << "clamped for drawing";
+}
+
+// The visible part is kept between draws: each change after a draw must show
+// in the next one.
+TEST_F(ProgressTimerTest, AChangeAfterADrawShowsInTheNextDraw) {
+  RefPtr<ProgressTimer> timer = bar();
+  timer->setAnchorPoint(Vec2::ZERO);
+  timer->setMidpoint(Vec2(0, 1));
+  timer->setBarChangeRate(Vec2(1, 0));
+  timer->setPercentage(50);
+  drawListOf(*timer);
+  EXPECT_EQ(timer->getVisibleRect(), Rect(0, 0, 10, 10));
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    Rect visible;
+  } steps[] = {
+      {"midpoint", [&] { timer->setMidpoint(Vec2(1, 0)); }, Rect(10, 0, 10, 10)},
+      {"change rate", [&] { timer->setBarChangeRate(Vec2(0, 1)); }, Rect(0, 0, 20, 5)},
+      {"content size", [&] { timer->setContentSize(Size(40, 10)); }, Rect(0, 0, 40, 5)},
+      {"percentage", [&] { timer->setPercentage(20); }, Rect(0, 0, 40, 2)},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    const DrawList list = drawListOf(*timer);
+    EXPECT_EQ(timer->getVisibleRect(), step.visible) << step.change;
+    ASSERT_EQ(list.triangleCount(), 2u) << step.change;
+    // Anchored at its lower-left corner at the origin, its frame is the world's.
+    const DrawVertex& topRight = list.commands()[0].vertices[5];
+    EXPECT_FLOAT_EQ(topRight.x, step.visible.getMaxX()) << step.change;
+    EXPECT_FLOAT_EQ(topRight.y, step.visible.getMaxY()) << step.change;
+  }
 }
 
 }  // namespace
