@@ -69,8 +69,9 @@ void applyArchiveKeystream(std::span<std::uint8_t> bytes, const ArchiveKey& key)
   }
 }
 
-Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
-                                   const std::optional<ArchiveKey>& key, std::string_view name) {
+Result<ImageHeader> checkTextureArchive(std::span<const std::uint8_t> bytes,
+                                        const std::optional<ArchiveKey>& key,
+                                        std::string_view name) {
   if (bytes.size() < kTextureArchiveHeaderBytes) {
     return fail(name, "texture archive truncated: " + std::to_string(bytes.size()) +
                           " bytes, the header alone takes 28");
@@ -111,7 +112,20 @@ Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
   }
   const bool enciphered = (flags & kFlagEnciphered) != 0;
   if (enciphered && !key) return fail(name, "texture archive is enciphered and no key is set");
+  if (std::optional<Error> refused =
+          refusedBeforeInflating(bytes.size() - kTextureArchiveHeaderBytes, rawSize)) {
+    return fail(
+        name, "texture archive payload: " + refused->message + (enciphered ? " (wrong key?)" : ""));
+  }
+  return ImageHeader{static_cast<int>(width), static_cast<int>(height)};
+}
 
+Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
+                                   const std::optional<ArchiveKey>& key, std::string_view name) {
+  const Result<ImageHeader> header = checkTextureArchive(bytes, key, name);
+  if (!header) return Error{header.error()};
+  const std::size_t rawSize = static_cast<std::size_t>(header->width) * header->height * 4;
+  const bool enciphered = (readU16(bytes, 6) & kFlagEnciphered) != 0;
   auto payload = bytes.subspan(kTextureArchiveHeaderBytes);
   std::vector<std::uint8_t> deciphered;
   if (enciphered) {
@@ -124,7 +138,7 @@ Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
     return fail(name,
                 "texture archive payload: " + pixels.error() + (enciphered ? " (wrong key?)" : ""));
   }
-  return Image{static_cast<int>(width), static_cast<int>(height), std::move(pixels).value()};
+  return Image{header->width, header->height, std::move(pixels).value()};
 }
 
 std::vector<std::uint8_t> encodeTextureArchive(const Image& image,

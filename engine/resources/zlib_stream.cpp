@@ -61,19 +61,23 @@ bool inflateWholeBuffer(std::span<const std::uint8_t> stream, std::vector<std::u
 
 // What is refused before any buffer is allocated, or nullopt.
 std::optional<Error> refusedUnread(std::span<const std::uint8_t> stream, std::size_t size) {
+  return refusedBeforeInflating(stream.size(), size);
+}
+
+}  // namespace
+
+std::optional<Error> refusedBeforeInflating(std::size_t streamBytes, std::size_t size) {
   // zlib counts in uInt; every file we read is far below that, but say so rather than wrap.
-  if (stream.size() > UINT_MAX || size > UINT_MAX) return Error{"compressed stream too large"};
+  if (streamBytes > UINT_MAX || size > UINT_MAX) return Error{"compressed stream too large"};
   // Deflate cannot expand one input byte into more than 1032 output bytes; a stream
   // too short for `size` is refused before the buffer is allocated.
   constexpr std::size_t kMaxDeflateRatio = 1032;
-  if (size / kMaxDeflateRatio > stream.size()) {
-    return Error{"compressed stream of " + std::to_string(stream.size()) +
+  if (size / kMaxDeflateRatio > streamBytes) {
+    return Error{"compressed stream of " + std::to_string(streamBytes) +
                  " bytes is too short to hold " + std::to_string(size) + " bytes"};
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
                                                  std::size_t size, StreamWrapper wrapper) {

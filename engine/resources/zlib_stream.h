@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,11 @@ enum class StreamWrapper {
 /// fault but not the file, so that the caller can prefix its own name.
 Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
                                                  std::size_t size, StreamWrapper wrapper);
+
+/// What inflateExactly refuses from the sizes alone, before it allocates or inflates
+/// anything (a stream too short for `size` bytes, sizes zlib cannot count); nullopt
+/// when the stream may hold them.
+std::optional<Error> refusedBeforeInflating(std::size_t streamBytes, std::size_t size);
 
 /// The same with zlib alone: the path of a build without libdeflate (the
 /// browser's), and the one that names the fault of a stream libdeflate
