@@ -112,8 +112,19 @@ Result<ImageHeader> checkTextureArchive(std::span<const std::uint8_t> bytes,
   }
   const bool enciphered = (flags & kFlagEnciphered) != 0;
   if (enciphered && !key) return fail(name, "texture archive is enciphered and no key is set");
-  if (std::optional<Error> refused =
-          refusedBeforeInflating(bytes.size() - kTextureArchiveHeaderBytes, rawSize)) {
+  const auto payload = bytes.subspan(kTextureArchiveHeaderBytes);
+  std::optional<Error> refused = refusedBeforeInflating(payload.size(), rawSize);
+  if (!refused) {
+    // The stream's header and first block: a wrong key is refused here.
+    constexpr std::size_t kStartBytes = 64;
+    std::array<std::uint8_t, kStartBytes> start{};
+    const std::size_t startBytes = std::min(payload.size(), kStartBytes);
+    std::copy_n(payload.begin(), startBytes, start.begin());
+    const auto started = std::span(start).first(startBytes);
+    if (enciphered) applyArchiveKeystream(started, *key);
+    refused = refusedAtStart(started, startBytes, StreamWrapper::kZlib);
+  }
+  if (refused) {
     return fail(
         name, "texture archive payload: " + refused->message + (enciphered ? " (wrong key?)" : ""));
   }

@@ -42,9 +42,10 @@ namespace engine {
 inline constexpr std::size_t kTextureArchiveHeaderBytes = 28;
 
 /// Checks everything about a texture archive that can be told without inflating its
-/// payload: the header, the sizes, the key an enciphered one needs. The picture's size,
+/// payload: the header, the sizes, the key an enciphered one needs, and the first bytes
+/// of the compressed stream (where a wrong key shows). The picture's size,
 /// or, on a fault, one line on stderr naming `name` and an Error with the same text (as
-/// decodeTextureArchive would give). A payload that does not inflate is found only by
+/// decodeTextureArchive would give). A payload broken further on is found only by
 /// decodeTextureArchive.
 Result<ImageHeader> checkTextureArchive(std::span<const std::uint8_t> bytes,
                                         const std::optional<ArchiveKey>& key,

@@ -4,6 +4,7 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <memory>
@@ -87,6 +88,27 @@ Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> s
   if (inflateWholeBuffer(stream, whole, wrapper)) return whole;
 #endif
   return inflateExactlyByZlib(stream, size, wrapper);
+}
+
+std::optional<Error> refusedAtStart(std::span<const std::uint8_t> stream, std::size_t prefixBytes,
+                                    StreamWrapper wrapper) {
+  z_stream zs{};
+  const int windowBits = wrapper == StreamWrapper::kZlib ? 15 : 15 + 32;
+  if (inflateInit2(&zs, windowBits) != Z_OK) return Error{"cannot start inflating"};
+  InflateGuard guard{&zs};
+  // zlib stops at the same byte with the same message whatever follows, so
+  // a fault it meets in the prefix is the one the whole stream gives.
+  std::uint8_t scratch[4096];
+  zs.next_in = stream.data();
+  zs.avail_in = static_cast<uInt>(std::min({stream.size(), prefixBytes, std::size_t{UINT_MAX}}));
+  for (;;) {
+    zs.next_out = scratch;
+    zs.avail_out = sizeof scratch;
+    const int code = inflate(&zs, Z_NO_FLUSH);
+    if (code == Z_STREAM_END) return std::nullopt;
+    if (code != Z_OK && code != Z_BUF_ERROR) return Error{describe(code, zs)};
+    if (zs.avail_in == 0 || code == Z_BUF_ERROR) return std::nullopt;
+  }
 }
 
 Result<std::vector<std::uint8_t>> inflateExactlyByZlib(std::span<const std::uint8_t> stream,

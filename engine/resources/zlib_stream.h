@@ -28,6 +28,13 @@ Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> s
 /// when the stream may hold them.
 std::optional<Error> refusedBeforeInflating(std::size_t streamBytes, std::size_t size);
 
+/// What inflateExactly refuses within the first bytes of `stream` (its header, a first
+/// block that does not decode: a wrong key shows there): the same error, from inflating
+/// only `prefixBytes` of it into a small buffer. Nullopt when nothing is wrong so far;
+/// a fault further on is found only by inflating all of it.
+std::optional<Error> refusedAtStart(std::span<const std::uint8_t> stream, std::size_t prefixBytes,
+                                    StreamWrapper wrapper);
+
 /// The same with zlib alone: the path of a build without libdeflate (the
 /// browser's), and the one that names the fault of a stream libdeflate
 /// refuses. Its own name, so that the desktop's tests run it too.

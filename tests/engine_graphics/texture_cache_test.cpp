@@ -263,6 +263,7 @@ TEST_F(TextureCacheTest, PixelsDecodedOnFirstUseAreTheFilesWithTheSameRefusals) 
       {"bad-magic.pvr.ccz", {'P', 'B', 'T', 'Y', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0,
                              0,   0,   1,   0,   0, 0, 4, 0, 0, 0, 0, 0, 0, 0}},
       {"flags.pvr.ccz", unknownFlags},
+      {"wrong-key.pvr.ccz", encodeTextureArchive(green, ArchiveKey{{9, 9, 9, 9}})},
       {"short-payload.pvr.ccz", shortPayload},
   };
   const auto load = [&](const Broken& file, PixelDecoding decoding) {
