@@ -59,14 +59,22 @@ Error fail(std::string_view name, const std::string& fault) {
 }  // namespace
 
 void applyArchiveKeystream(std::span<std::uint8_t> bytes, const ArchiveKey& key) {
-  std::uint32_t word = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 4 == 0) {
-      const auto n = static_cast<std::uint32_t>(i / 4);
-      word = mix32(key.words[n % 4] + n * 0x9E3779B9u);
-    }
-    bytes[i] ^= static_cast<std::uint8_t>(word >> (8 * (i % 4)));
+  // A word at a time, four words a round, one for each word of the key: the
+  // compiler keeps the four lanes side by side.
+  const auto xorWord = [](std::uint8_t* at, std::uint32_t word) {
+    for (int b = 0; b < 4; ++b) at[b] ^= static_cast<std::uint8_t>(word >> (8 * b));
+  };
+  const std::size_t words = bytes.size() / 4;
+  std::uint8_t* at = bytes.data();
+  std::uint32_t n = 0;
+  for (; n + 4 <= words; n += 4, at += 16) {
+    for (std::uint32_t lane = 0; lane < 4; ++lane)
+      xorWord(at + 4 * lane, mix32(key.words[lane] + (n + lane) * 0x9E3779B9u));
   }
+  for (; n < words; ++n, at += 4) xorWord(at, mix32(key.words[n % 4] + n * 0x9E3779B9u));
+  const std::uint32_t last = mix32(key.words[n % 4] + n * 0x9E3779B9u);
+  for (std::size_t i = 0; i < bytes.size() % 4; ++i)
+    at[i] ^= static_cast<std::uint8_t>(last >> (8 * i));
 }
 
 Result<ImageHeader> checkTextureArchive(std::span<const std::uint8_t> bytes,
