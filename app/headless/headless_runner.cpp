@@ -109,6 +109,11 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : options_(std::move(optio
   engine::AudioEngine::getInstance().setBackend(std::move(audio));
 
   engine::FileUtils::getInstance().setSearchPaths({options_.assetDir});
+  // Most runs take no picture at all: the pixels are decoded only for the
+  // frames that are drawn, while every size, frame and refusal of a picture
+  // is what a drawn run sees.
+  if (options_.decodePixelsOnFirstUse)
+    engine::TextureCache::getInstance()->setPixelDecoding(engine::PixelDecoding::kOnFirstUse);
 
   if (!options_.storeFile.empty()) {
     engine::SettingsStore::setSharedPath(options_.storeFile);

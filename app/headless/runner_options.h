@@ -78,6 +78,11 @@ struct RunnerOptions {
   /// Print a short account of the game in plain English to stdout when the
   /// run ends (describeRun).
   bool summary = false;
+  /// Decode a picture's pixels when a picture of the frame first needs them,
+  /// not as its file loads (engine::TextureCache::setPixelDecoding): a run
+  /// that takes no picture decodes none. No command-line option turns it
+  /// off; the pictures are the same either way.
+  bool decodePixelsOnFirstUse = true;
   /// The host in place of the scriptable test host (a real activity behind
   /// JNI, for one). Empty: the test host, set up by music, hostMissing and
   /// hostNullInstance, which a host from here ignores. No command-line option

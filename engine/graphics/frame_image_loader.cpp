@@ -7,13 +7,13 @@
 
 namespace engine {
 
-void FrameImageLoader::enqueue(std::string path, Deliver deliver) {
-  queue_.push_back(Job{std::move(path), std::move(deliver), nullptr});
+void FrameImageLoader::enqueue(std::string path, PixelDecoding decoding, Deliver deliver) {
+  queue_.push_back(Job{std::move(path), decoding, std::move(deliver), nullptr});
   postStep();
 }
 
 void FrameImageLoader::enqueueTask(Task task) {
-  queue_.push_back(Job{std::string(), nullptr, std::move(task)});
+  queue_.push_back(Job{std::string(), PixelDecoding::kAtLoad, nullptr, std::move(task)});
   postStep();
 }
 
@@ -37,7 +37,7 @@ void FrameImageLoader::decodeFront() {
     if (std::function<void()> then = job.task()) then();
     return;
   }
-  job.deliver(loadImageFile(job.path));
+  job.deliver(readPictureFile(job.path, job.decoding));
 }
 
 void FrameImageLoader::waitUntilIdle() {

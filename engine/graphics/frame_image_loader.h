@@ -30,7 +30,7 @@ class FrameImageLoader final : public ImageLoader {
   FrameImageLoader& operator=(const FrameImageLoader&) = delete;
 
   /// Queues the decoding of `path` (an asset name) for a coming frame.
-  void enqueue(std::string path, Deliver deliver) override;
+  void enqueue(std::string path, PixelDecoding decoding, Deliver deliver) override;
   /// Queues `task` for a coming frame, in order with the pictures.
   void enqueueTask(Task task) override;
   /// Whether a job is queued.
@@ -45,6 +45,7 @@ class FrameImageLoader final : public ImageLoader {
  private:
   struct Job {
     std::string path;
+    PixelDecoding decoding = PixelDecoding::kAtLoad;
     Deliver deliver;
     Task task;  // set for a task, which has no path and no deliver
   };

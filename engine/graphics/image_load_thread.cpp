@@ -10,12 +10,12 @@ ImageLoadThread::~ImageLoadThread() {
   stop();
 }
 
-void ImageLoadThread::enqueue(std::string path, Deliver deliver) {
-  push(Job{std::move(path), std::move(deliver), nullptr});
+void ImageLoadThread::enqueue(std::string path, PixelDecoding decoding, Deliver deliver) {
+  push(Job{std::move(path), decoding, std::move(deliver), nullptr});
 }
 
 void ImageLoadThread::enqueueTask(Task task) {
-  push(Job{std::string(), nullptr, std::move(task)});
+  push(Job{std::string(), PixelDecoding::kAtLoad, nullptr, std::move(task)});
 }
 
 void ImageLoadThread::push(Job job) {
@@ -74,7 +74,7 @@ void ImageLoadThread::run() {
     } else {
       // Decoding is the slow part and touches nothing shared but the file
       // access, which only reads its search paths.
-      Result<Image> image = loadImageFile(job.path);
+      Result<PictureFile> image = readPictureFile(job.path, job.decoding);
       lock.lock();
       if (!stopping_) {
         job.deliver(std::move(image));

@@ -36,7 +36,7 @@ class ImageLoadThread final : public ImageLoader {
 
   /// Queues the decoding of `path` (an asset name); starts the thread on the
   /// first job after construction or stop().
-  void enqueue(std::string path, Deliver deliver) override;
+  void enqueue(std::string path, PixelDecoding decoding, Deliver deliver) override;
   /// Queues `task`, to run after the jobs queued before it. The task and what
   /// it returns are made, run and destroyed on the loader thread, so neither
   /// may hold an engine object.
@@ -53,6 +53,7 @@ class ImageLoadThread final : public ImageLoader {
  private:
   struct Job {
     std::string path;
+    PixelDecoding decoding = PixelDecoding::kAtLoad;
     Deliver deliver;
     Task task;  // set for a task, which has no path and no deliver
   };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/base/result.h"
-#include "engine/resources/image.h"
+#include "engine/graphics/image_file.h"
 
 namespace engine {
 
@@ -14,16 +14,17 @@ namespace engine {
 /// frame on the main thread, for a program without threads).
 class ImageLoader {
  public:
-  /// Gets the decoded image of a job, or the error.
-  using Deliver = std::function<void(Result<Image>)>;
+  /// Gets the picture file of a job, read and decoded as it asked, or the error.
+  using Deliver = std::function<void(Result<PictureFile>)>;
   /// Other work, run in order with the pictures; the function it returns
   /// (if any) is called as a delivery is.
   using Task = std::function<std::function<void()>()>;
 
   virtual ~ImageLoader() = default;
 
-  /// Queues the decoding of `path` (an asset name).
-  virtual void enqueue(std::string path, Deliver deliver) = 0;
+  /// Queues the reading of `path` (an asset name), its pixels decoded as
+  /// `decoding` says.
+  virtual void enqueue(std::string path, PixelDecoding decoding, Deliver deliver) = 0;
   /// Queues `task`, after the jobs queued before it.
   virtual void enqueueTask(Task task) = 0;
   /// Whether a job is queued or being decoded.

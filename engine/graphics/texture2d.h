@@ -26,11 +26,24 @@ namespace engine {
 /// They come back by themselves, read from the device copy, when anything
 /// asks for them (getImage(): another renderer, a screenshot) and before the
 /// handle is replaced; a renderer that goes away gives them back first.
+///
+/// A texture may also start without its pixels (createDecodedOnFirstUse):
+/// its size is known, and the pixels are decoded from the picture's file
+/// when something first asks for them.
 class Texture2D : public Ref {
  public:
   /// A texture of `image`, or null when the image is empty or its pixel
   /// buffer does not match its size.
   static RefPtr<Texture2D> create(Image image);
+  /// Makes a texture's pixels: a renderer's copy read back, or a picture
+  /// decoded from its file.
+  using PixelReadBack = std::function<Result<Image>()>;
+  /// A texture of `width` × `height` pixels that holds none yet: `decode`
+  /// makes them when they are first asked for (getImage()). Null when the
+  /// size is outside the readers' limits or `decode` is empty. A decode that
+  /// fails (it says why on stderr itself) or gives another size leaves the
+  /// texture empty.
+  static RefPtr<Texture2D> createDecodedOnFirstUse(int width, int height, PixelReadBack decode);
 
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
@@ -45,10 +58,8 @@ class Texture2D : public Ref {
   /// stderr, should that fail). Valid until the texture changes.
   const Image& getImage() const;
   /// Whether the texture holds its pixels itself (false while only a
-  /// renderer's copy holds them).
+  /// renderer's copy holds them, or before they are first decoded).
   bool holdsPixels() const { return !readBack_; }
-  /// What gives the pixels back from a renderer's copy.
-  using PixelReadBack = std::function<Result<Image>()>;
   /// Lets the texture drop its pixels: the renderer whose handle is in the
   /// slot holds a copy of the current version and `readBack` reads it. Called
   /// by that renderer right after storing its handle; ignored without one.
@@ -76,13 +87,17 @@ class Texture2D : public Ref {
  private:
   explicit Texture2D(Image image)
       : width_(image.width), height_(image.height), image_(std::move(image)) {}
+  Texture2D(int width, int height, PixelReadBack decode)
+      : width_(width), height_(height), readBack_(std::move(decode)), decodesFile_(true) {}
   static bool isUsable(const Image& image);
 
   int width_;
   int height_;
-  // Empty while readBack_ is set: the renderer's copy holds the pixels.
+  // Empty while readBack_ is set: the renderer's copy, or the picture's
+  // file (decodesFile_), holds the pixels.
   mutable Image image_;
   mutable PixelReadBack readBack_;
+  mutable bool decodesFile_ = false;
   std::uint64_t version_ = 1;
   std::string path_;
   std::shared_ptr<void> rendererHandle_;

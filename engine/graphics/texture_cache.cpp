@@ -38,24 +38,31 @@ std::string mebibytes(std::size_t bytes) {
 
 }  // namespace
 
-Result<TextureCache::Decoded> TextureCache::decode(std::string_view path, Result<Image> image) {
-  if (!image) return Error{image.error()};  // the fault has been reported
-  const std::size_t bytes = image->pixels.size();
+Result<TextureCache::Decoded> TextureCache::decode(std::string_view path,
+                                                   Result<PictureFile> picture) {
+  if (!picture) return Error{picture.error()};  // the fault has been reported
+  // Counted in full also while the pixels wait to be decoded: what is
+  // refused does not depend on when they are.
+  const std::size_t bytes = picture->pixelBytes();
   std::optional<TextureBudget::Share> share = budget_.take(bytes);
   if (!share) {
     const std::string message =
-        quotedName(path) + " (" + std::to_string(image->width) + " x " +
-        std::to_string(image->height) + ", " + mebibytes(bytes) +
+        quotedName(path) + " (" + std::to_string(picture->width) + " x " +
+        std::to_string(picture->height) + ", " + mebibytes(bytes) +
         " decoded) is refused: the textures would take more than their budget of " +
         mebibytes(budget_.limitBytes()) + " (" + mebibytes(budget_.heldBytes()) + " held)";
     logErrorOnce(kLog, "texture-budget:" + std::string(path), message);
     return Error{"texture " + message};
   }
-  return Decoded{std::move(image).value(), std::move(*share)};
+  return Decoded{std::move(picture).value(), std::move(*share)};
 }
 
 RefPtr<Texture2D> TextureCache::cache(const std::string& path, Decoded decoded) {
-  RefPtr<Texture2D> texture = Texture2D::create(std::move(decoded.image));
+  PictureFile& picture = decoded.picture;
+  RefPtr<Texture2D> texture =
+      picture.decodePixels ? Texture2D::createDecodedOnFirstUse(picture.width, picture.height,
+                                                                std::move(picture.decodePixels))
+                           : Texture2D::create(std::move(picture.image));
   if (!texture) return nullptr;  // its share goes back with `decoded`
   texture->setPath(path);
   textures_.emplace(path, Entry{texture, std::move(decoded.share)});
@@ -64,7 +71,7 @@ RefPtr<Texture2D> TextureCache::cache(const std::string& path, Decoded decoded) 
 
 RefPtr<Texture2D> TextureCache::addImage(const std::string& path) {
   if (auto found = textures_.find(path); found != textures_.end()) return found->second.texture;
-  auto decoded = decode(path, loadImageFile(path));
+  auto decoded = decode(path, readPictureFile(path, decoding_));
   if (!decoded) return nullptr;  // the fault has been reported
   return cache(path, std::move(decoded).value());
 }
@@ -83,11 +90,12 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
     });
     return;
   }
-  auto deliver = [this, generation, path, done = std::move(done)](Result<Image> image) mutable {
+  auto deliver = [this, generation, path,
+                  done = std::move(done)](Result<PictureFile> picture) mutable {
     // The budget is asked here, on the loader's side: pictures waiting for
     // the main thread count, so a burst of requests cannot outrun it.
     // (Shared: a task is a std::function, which copies, and a share moves only.)
-    auto decoded = std::make_shared<Result<Decoded>>(decode(path, std::move(image)));
+    auto decoded = std::make_shared<Result<Decoded>>(decode(path, std::move(picture)));
     // Moved, not copied, into the task: the completion may hold game objects
     // (the loading layer holds itself), and the last reference to them must
     // not be dropped on this thread when the loader lets go of its job.
@@ -95,7 +103,7 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
       getInstance()->complete(generation, path, std::move(*decoded), done);
     });
   };
-  loader_->enqueue(path, std::move(deliver));
+  loader_->enqueue(path, decoding_, std::move(deliver));
 }
 
 void TextureCache::setLoadsOnePerFrame(bool onePerFrame) {
@@ -199,6 +207,7 @@ void TextureCache::reset() {
   textures_.clear();
   poster_.reset();
   budget_.setLimitBytes(TextureBudget::kDefaultLimitBytes);
+  decoding_ = PixelDecoding::kAtLoad;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/base/result.h"
+#include "engine/graphics/image_file.h"
 #include "engine/graphics/texture2d.h"
 #include "engine/graphics/texture_budget.h"
 
@@ -37,6 +38,15 @@ class ImageLoader;
 /// stderr naming it and the budget), so that a tree of many large pictures
 /// cannot take the machine's memory. A texture dropped from the cache gives
 /// its share back.
+///
+/// A program that draws nothing most of the time (the headless runner) may
+/// have the pixels decoded on first use (setPixelDecoding): a load then
+/// reads the file and checks all but its compressed pixel data, and the
+/// texture, of the header's size and with its share of the budget, decodes
+/// its pixels when a renderer or a screenshot first asks for them. What is
+/// refused at load, the budget's accounting and every size stay the same; a
+/// file whose compressed pixels alone are broken is found at that first use
+/// (its line on stderr then, and the texture draws nothing).
 ///
 /// A singleton. reset() (run between tests by the engine's reset hook)
 /// stops the loader thread, forgets every pending request (their
@@ -86,6 +96,12 @@ class TextureCache {
   void setLoadsOnePerFrame(bool onePerFrame);
   bool loadsOnePerFrame() const { return onePerFrame_; }
 
+  /// When the pixels of the pictures loaded from now on are decoded: at
+  /// load (the default) or on first use (see the class comment). A reset
+  /// restores the default.
+  void setPixelDecoding(PixelDecoding decoding) { decoding_ = decoding; }
+  PixelDecoding pixelDecoding() const { return decoding_; }
+
   /// The cached texture of `path`, or null. Non-owning: valid while cached
   /// or held elsewhere.
   Texture2D* getTextureForKey(std::string_view path) const;
@@ -121,13 +137,13 @@ class TextureCache {
   TextureCache();
   ~TextureCache();
 
-  // A decoded picture with its share of the budget.
+  // A picture read (and decoded, or to be decoded) with its share of the budget.
   struct Decoded {
-    Image image;
+    PictureFile picture;
     TextureBudget::Share share;
   };
-  // The picture of `path`, decoded and within the budget; any thread.
-  Result<Decoded> decode(std::string_view path, Result<Image> image);
+  // The picture of `path`, read and within the budget; any thread.
+  Result<Decoded> decode(std::string_view path, Result<PictureFile> picture);
   // Caches the texture of a decoded picture; null when it cannot be made.
   RefPtr<Texture2D> cache(const std::string& path, Decoded decoded);
 
@@ -146,6 +162,7 @@ class TextureCache {
   // The loader thread, or the one-per-frame loader (setLoadsOnePerFrame).
   std::unique_ptr<ImageLoader> loader_;
   bool onePerFrame_ = false;
+  PixelDecoding decoding_ = PixelDecoding::kAtLoad;
   // Completions posted to the main thread carry the generation they were
   // asked in; after a reset they find a newer one and do nothing.
   std::uint64_t generation_ = 1;

@@ -61,26 +61,28 @@ Result<Container> readWholeFile(const std::string& path, std::size_t maxBytes) {
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
 
   // The size from fstat is only a hint (the file may change while we read), so
-  // the loop reads to the end and enforces the cap itself.
-  Container data;
-  data.reserve(static_cast<std::size_t>(info.st_size));
+  // the loop reads to the end and enforces the cap itself. The buffer is made
+  // one byte longer than the hint, so that the read that finds the end (or a
+  // file grown meanwhile) needs no larger buffer and the bytes are never moved.
   constexpr std::size_t kChunkBytes = 64 * 1024;
+  Container data;
+  data.resize(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t used = 0;
   for (;;) {
-    const std::size_t used = data.size();
-    const std::size_t room = std::min(kChunkBytes, maxBytes + 1 - used);
-    data.resize(used + room);
-    const ssize_t got = ::read(fd.get(), data.data() + used, room);
+    if (used == data.size()) {
+      if (used > maxBytes) return tooLarge();
+      data.resize(std::min(used + kChunkBytes, maxBytes + 1));
+    }
+    const ssize_t got = ::read(fd.get(), data.data() + used, data.size() - used);
     if (got < 0) {
-      if (errno == EINTR) {
-        data.resize(used);
-        continue;
-      }
+      if (errno == EINTR) continue;
       return Error{"cannot read " + path + ": " + describeErrno(errno)};
     }
-    data.resize(used + static_cast<std::size_t>(got));
     if (got == 0) break;
-    if (data.size() > maxBytes) return tooLarge();
+    used += static_cast<std::size_t>(got);
   }
+  if (used > maxBytes) return tooLarge();
+  data.resize(used);
   return data;
 }
 

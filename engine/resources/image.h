@@ -20,6 +20,12 @@ struct Image {
   std::vector<std::uint8_t> pixels;
 };
 
+/// The size of a picture read from its file's header, before its pixels are decoded.
+struct ImageHeader {
+  int width = 0;
+  int height = 0;
+};
+
 /// True when the dimensions lie within the readers' limits (each side 1 to
 /// kMaxImageSidePixels, at most kMaxImageBytes of pixels).
 constexpr bool imageSizeWithinLimits(std::int64_t width, std::int64_t height) {

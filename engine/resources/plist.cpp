@@ -64,8 +64,18 @@ class PlistParser {
   }
 
  private:
+  // How many elements `element` holds: the values are made in place, never moved
+  // to a larger buffer.
+  static std::size_t childElements(const XMLElement& element) {
+    std::size_t count = 0;
+    for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+      ++count;
+    return count;
+  }
+
   Status parseArray(const XMLElement& element, int depth, PlistValue& value) {
     value.kind = PlistValue::Kind::kArray;
+    value.items.reserve(childElements(element));
     for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
       auto item = parse(*child, depth + 1);
       if (!item) return Error{item.error()};
@@ -76,6 +86,7 @@ class PlistParser {
 
   Status parseDict(const XMLElement& element, int depth, PlistValue& value) {
     value.kind = PlistValue::Kind::kDict;
+    value.entries.reserve(childElements(element) / 2);
     for (auto* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
       if (std::strcmp(child->Name(), "key") != 0) {
         return Error{"line " + std::to_string(child->GetLineNum()) + ": <" +
@@ -91,8 +102,15 @@ class PlistParser {
       child = valueElement;
     }
     // Sorted for lookup; a stable sort keeps file order among equal keys, so that the
-    // last occurrence of a repeated key can be kept.
+    // last occurrence of a repeated key can be kept. Most files list their keys in
+    // order already, and then there is nothing to do.
     auto& entries = value.entries;
+    const auto inOrder = [](const PlistEntry& a, const PlistEntry& b) { return a.key < b.key; };
+    if (std::adjacent_find(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+          return !inOrder(a, b);
+        }) == entries.end()) {
+      return Done{};
+    }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.key < b.key; });
     auto last = entries.begin();

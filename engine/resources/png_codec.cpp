@@ -8,6 +8,7 @@
 #include <memory>
 #endif
 
+#include <optional>
 #include <string>
 
 #include "engine/base/log.h"
@@ -117,15 +118,14 @@ Error fail(std::string_view name, const std::string& fault) {
   return Error{std::move(message)};
 }
 
-}  // namespace
-
-Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view name) {
+// Reads the signature and the chunks before the pixel data into `png`, and
+// checks the size; nullopt when the pixels may be read.
+std::optional<Error> beginPng(png_image& png, std::span<const std::uint8_t> bytes,
+                              std::string_view name) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
     return fail(name, "not a PNG file (bad signature)");
   }
-  png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  PngImageGuard guard{&png};
   // The simplified API keeps libpng's longjmp inside libpng and reports through
   // `message`; only the header is read here.
   if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
@@ -135,6 +135,22 @@ Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view na
     return fail(name, "PNG size " + std::to_string(png.width) + " x " + std::to_string(png.height) +
                           " is outside 1..8192 or above 64 MiB");
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<ImageHeader> checkPng(std::span<const std::uint8_t> bytes, std::string_view name) {
+  png_image png{};
+  PngImageGuard guard{&png};
+  if (std::optional<Error> refused = beginPng(png, bytes, name)) return *refused;
+  return ImageHeader{static_cast<int>(png.width), static_cast<int>(png.height)};
+}
+
+Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view name) {
+  png_image png{};
+  PngImageGuard guard{&png};
+  if (std::optional<Error> refused = beginPng(png, bytes, name)) return *refused;
   png.format = PNG_FORMAT_RGBA;
   Image image;
   image.width = static_cast<int>(png.width);

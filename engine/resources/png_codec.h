@@ -16,6 +16,12 @@ namespace engine {
 /// On any fault: one line on stderr naming `name` and the fault, and an Error.
 Result<Image> decodePng(std::span<const std::uint8_t> bytes, std::string_view name);
 
+/// Checks what decodePng checks before it decodes the pixels: the signature, the
+/// chunks before the pixel data, the size. The picture's size, or, on a fault, one
+/// line on stderr naming `name` and an Error (the same as decodePng's). Pixel data
+/// that does not decode is found only by decodePng.
+Result<ImageHeader> checkPng(std::span<const std::uint8_t> bytes, std::string_view name);
+
 /// How hard encodePng compresses.
 enum class PngCompression {
   kSmall,  ///< the smallest file (the asset tree)

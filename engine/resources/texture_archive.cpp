@@ -59,18 +59,27 @@ Error fail(std::string_view name, const std::string& fault) {
 }  // namespace
 
 void applyArchiveKeystream(std::span<std::uint8_t> bytes, const ArchiveKey& key) {
-  std::uint32_t word = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 4 == 0) {
-      const auto n = static_cast<std::uint32_t>(i / 4);
-      word = mix32(key.words[n % 4] + n * 0x9E3779B9u);
-    }
-    bytes[i] ^= static_cast<std::uint8_t>(word >> (8 * (i % 4)));
+  // A word at a time, four words a round, one for each word of the key: the
+  // compiler keeps the four lanes side by side.
+  const auto xorWord = [](std::uint8_t* at, std::uint32_t word) {
+    for (int b = 0; b < 4; ++b) at[b] ^= static_cast<std::uint8_t>(word >> (8 * b));
+  };
+  const std::size_t words = bytes.size() / 4;
+  std::uint8_t* at = bytes.data();
+  std::uint32_t n = 0;
+  for (; n + 4 <= words; n += 4, at += 16) {
+    for (std::uint32_t lane = 0; lane < 4; ++lane)
+      xorWord(at + 4 * lane, mix32(key.words[lane] + (n + lane) * 0x9E3779B9u));
   }
+  for (; n < words; ++n, at += 4) xorWord(at, mix32(key.words[n % 4] + n * 0x9E3779B9u));
+  const std::uint32_t last = mix32(key.words[n % 4] + n * 0x9E3779B9u);
+  for (std::size_t i = 0; i < bytes.size() % 4; ++i)
+    at[i] ^= static_cast<std::uint8_t>(last >> (8 * i));
 }
 
-Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
-                                   const std::optional<ArchiveKey>& key, std::string_view name) {
+Result<ImageHeader> checkTextureArchive(std::span<const std::uint8_t> bytes,
+                                        const std::optional<ArchiveKey>& key,
+                                        std::string_view name) {
   if (bytes.size() < kTextureArchiveHeaderBytes) {
     return fail(name, "texture archive truncated: " + std::to_string(bytes.size()) +
                           " bytes, the header alone takes 28");
@@ -111,7 +120,31 @@ Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
   }
   const bool enciphered = (flags & kFlagEnciphered) != 0;
   if (enciphered && !key) return fail(name, "texture archive is enciphered and no key is set");
+  const auto payload = bytes.subspan(kTextureArchiveHeaderBytes);
+  std::optional<Error> refused = refusedBeforeInflating(payload.size(), rawSize);
+  if (!refused) {
+    // The stream's header and first block: a wrong key is refused here.
+    constexpr std::size_t kStartBytes = 64;
+    std::array<std::uint8_t, kStartBytes> start{};
+    const std::size_t startBytes = std::min(payload.size(), kStartBytes);
+    std::copy_n(payload.begin(), startBytes, start.begin());
+    const auto started = std::span(start).first(startBytes);
+    if (enciphered) applyArchiveKeystream(started, *key);
+    refused = refusedAtStart(started, startBytes, StreamWrapper::kZlib);
+  }
+  if (refused) {
+    return fail(
+        name, "texture archive payload: " + refused->message + (enciphered ? " (wrong key?)" : ""));
+  }
+  return ImageHeader{static_cast<int>(width), static_cast<int>(height)};
+}
 
+Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
+                                   const std::optional<ArchiveKey>& key, std::string_view name) {
+  const Result<ImageHeader> header = checkTextureArchive(bytes, key, name);
+  if (!header) return Error{header.error()};
+  const std::size_t rawSize = static_cast<std::size_t>(header->width) * header->height * 4;
+  const bool enciphered = (readU16(bytes, 6) & kFlagEnciphered) != 0;
   auto payload = bytes.subspan(kTextureArchiveHeaderBytes);
   std::vector<std::uint8_t> deciphered;
   if (enciphered) {
@@ -124,7 +157,7 @@ Result<Image> decodeTextureArchive(std::span<const std::uint8_t> bytes,
     return fail(name,
                 "texture archive payload: " + pixels.error() + (enciphered ? " (wrong key?)" : ""));
   }
-  return Image{static_cast<int>(width), static_cast<int>(height), std::move(pixels).value()};
+  return Image{header->width, header->height, std::move(pixels).value()};
 }
 
 std::vector<std::uint8_t> encodeTextureArchive(const Image& image,

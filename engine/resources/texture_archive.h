@@ -41,6 +41,16 @@ namespace engine {
 /// Size of the archive header, in bytes.
 inline constexpr std::size_t kTextureArchiveHeaderBytes = 28;
 
+/// Checks everything about a texture archive that can be told without inflating its
+/// payload: the header, the sizes, the key an enciphered one needs, and the first bytes
+/// of the compressed stream (where a wrong key shows). The picture's size,
+/// or, on a fault, one line on stderr naming `name` and an Error with the same text (as
+/// decodeTextureArchive would give). A payload broken further on is found only by
+/// decodeTextureArchive.
+Result<ImageHeader> checkTextureArchive(std::span<const std::uint8_t> bytes,
+                                        const std::optional<ArchiveKey>& key,
+                                        std::string_view name);
+
 /// Reads a texture archive. `key` deciphers an enciphered payload; an enciphered
 /// archive without a key is an error, a key given for a plain archive is not used.
 /// `name` (the asset name) only labels error messages. On any fault: one line on

@@ -4,6 +4,7 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <memory>
@@ -61,19 +62,23 @@ bool inflateWholeBuffer(std::span<const std::uint8_t> stream, std::vector<std::u
 
 // What is refused before any buffer is allocated, or nullopt.
 std::optional<Error> refusedUnread(std::span<const std::uint8_t> stream, std::size_t size) {
+  return refusedBeforeInflating(stream.size(), size);
+}
+
+}  // namespace
+
+std::optional<Error> refusedBeforeInflating(std::size_t streamBytes, std::size_t size) {
   // zlib counts in uInt; every file we read is far below that, but say so rather than wrap.
-  if (stream.size() > UINT_MAX || size > UINT_MAX) return Error{"compressed stream too large"};
+  if (streamBytes > UINT_MAX || size > UINT_MAX) return Error{"compressed stream too large"};
   // Deflate cannot expand one input byte into more than 1032 output bytes; a stream
   // too short for `size` is refused before the buffer is allocated.
   constexpr std::size_t kMaxDeflateRatio = 1032;
-  if (size / kMaxDeflateRatio > stream.size()) {
-    return Error{"compressed stream of " + std::to_string(stream.size()) +
+  if (size / kMaxDeflateRatio > streamBytes) {
+    return Error{"compressed stream of " + std::to_string(streamBytes) +
                  " bytes is too short to hold " + std::to_string(size) + " bytes"};
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> stream,
                                                  std::size_t size, StreamWrapper wrapper) {
@@ -83,6 +88,27 @@ Result<std::vector<std::uint8_t>> inflateExactly(std::span<const std::uint8_t> s
   if (inflateWholeBuffer(stream, whole, wrapper)) return whole;
 #endif
   return inflateExactlyByZlib(stream, size, wrapper);
+}
+
+std::optional<Error> refusedAtStart(std::span<const std::uint8_t> stream, std::size_t prefixBytes,
+                                    StreamWrapper wrapper) {
+  z_stream zs{};
+  const int windowBits = wrapper == StreamWrapper::kZlib ? 15 : 15 + 32;
+  if (inflateInit2(&zs, windowBits) != Z_OK) return Error{"cannot start inflating"};
+  InflateGuard guard{&zs};
+  // zlib stops at the same byte with the same message whatever follows, so
+  // a fault it meets in the prefix is the one the whole stream gives.
+  std::uint8_t scratch[4096];
+  zs.next_in = stream.data();
+  zs.avail_in = static_cast<uInt>(std::min({stream.size(), prefixBytes, std::size_t{UINT_MAX}}));
+  for (;;) {
+    zs.next_out = scratch;
+    zs.avail_out = sizeof scratch;
+    const int code = inflate(&zs, Z_NO_FLUSH);
+    if (code == Z_STREAM_END) return std::nullopt;
+    if (code != Z_OK && code != Z_BUF_ERROR) return Error{describe(code, zs)};
+    if (zs.avail_in == 0 || code == Z_BUF_ERROR) return std::nullopt;
+  }
 }
 
 Result<std::vector<std::uint8_t>> inflateExactlyByZlib(std::span<const std::uint8_t> stream,

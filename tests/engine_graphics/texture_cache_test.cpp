@@ -204,6 +204,108 @@ TEST_F(TextureCacheTest, PicturesPastTheBudgetAreRefusedByName) {
   EXPECT_EQ(cache.budget().heldBytes(), 0u);
 }
 
+// The bytes of `image` as a texture archive whose compressed pixels are
+// broken past their first bytes: the header and the sizes are all right.
+std::vector<std::uint8_t> archiveWithBrokenPixels(const Image& image) {
+  std::vector<std::uint8_t> bytes = encodeTextureArchive(image, std::nullopt);
+  const std::size_t payload = bytes.size() - kTextureArchiveHeaderBytes;
+  for (std::size_t i = kTextureArchiveHeaderBytes + payload / 2; i < bytes.size(); ++i)
+    bytes[i] ^= 0x5a;
+  return bytes;
+}
+
+// Pixels decoded on first use: the texture is there at load with the
+// header's size and its whole share of the budget, its pixels come on the
+// first getImage(), and every fault of a file is refused at load with the
+// same line as a load that decodes, but for broken compressed pixels, which
+// are said when they are first decoded.
+TEST_F(TextureCacheTest, PixelsDecodedOnFirstUseAreTheFilesWithTheSameRefusals) {
+  const ArchiveKey key{{5, 6, 7, 8}};
+  setArchiveKey(5, 6, 7, 8);
+  const Image red = solidImage(3, 2, {255, 0, 0, 255});
+  const Image green = solidImage(4, 5, {0, 255, 0, 128});
+  assets.writePng("good.png", red);
+  assets.writeArchive("good.pvr.ccz", green, key);
+  cache.setPixelDecoding(PixelDecoding::kOnFirstUse);
+  struct Good {
+    const char* path;
+    const Image& image;
+  };
+  for (const Good& good : {Good{"good.png", red}, Good{"good.pvr.ccz", green}}) {
+    SCOPED_TRACE(good.path);
+    const std::size_t heldBefore = cache.budget().heldBytes();
+    RefPtr<Texture2D> texture = cache.addImage(good.path);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), good.image.width);
+    EXPECT_EQ(texture->getPixelsHigh(), good.image.height);
+    EXPECT_FALSE(texture->holdsPixels()) << "nothing decoded yet";
+    EXPECT_EQ(cache.budget().heldBytes() - heldBefore,
+              static_cast<std::size_t>(good.image.width * good.image.height * 4));
+    EXPECT_EQ(texture->getImage().pixels, good.image.pixels);
+    EXPECT_TRUE(texture->holdsPixels());
+  }
+
+  // Each broken file once with the pixels decoded at load, once on first use.
+  std::vector<std::uint8_t> unknownFlags = encodeTextureArchive(green, key);
+  unknownFlags[6] |= 2;
+  std::vector<std::uint8_t> shortPayload = encodeTextureArchive(solidImage(600, 600, {}), key);
+  shortPayload.resize(100);
+  shortPayload[24] = 100 - 28;  // the payload's size, so that only its length is wrong
+  shortPayload[25] = 0;
+  shortPayload[26] = 0;
+  shortPayload[27] = 0;
+  struct Broken {
+    const char* path;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Broken> refusedAtLoad = {
+      {"header.png", {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 'I', 'H'}},
+      {"bad-magic.pvr.ccz", {'P', 'B', 'T', 'Y', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0,
+                             0,   0,   1,   0,   0, 0, 4, 0, 0, 0, 0, 0, 0, 0}},
+      {"flags.pvr.ccz", unknownFlags},
+      {"wrong-key.pvr.ccz", encodeTextureArchive(green, ArchiveKey{{9, 9, 9, 9}})},
+      {"short-payload.pvr.ccz", shortPayload},
+  };
+  const auto load = [&](const Broken& file, PixelDecoding decoding) {
+    cache.setPixelDecoding(decoding);
+    ::testing::internal::CaptureStderr();
+    const bool loaded = cache.addImage(file.path) != nullptr;
+    cache.removeTextureForKey(file.path);
+    return std::pair(loaded, ::testing::internal::GetCapturedStderr());
+  };
+  for (const Broken& file : refusedAtLoad) {
+    SCOPED_TRACE(file.path);
+    assets.writeBytes(file.path, file.bytes);
+    const auto [loadedDecoding, saidDecoding] = load(file, PixelDecoding::kAtLoad);
+    const auto [loadedLater, saidLater] = load(file, PixelDecoding::kOnFirstUse);
+    EXPECT_FALSE(loadedDecoding);
+    EXPECT_FALSE(loadedLater);
+    EXPECT_NE(saidDecoding.find(file.path), std::string::npos) << saidDecoding;
+    EXPECT_EQ(saidLater, saidDecoding);
+  }
+
+  // Broken compressed pixels: refused at load when decoded then; otherwise a
+  // texture of the header's size that draws nothing once the same line is said.
+  assets.writeBytes("pixels.pvr.ccz", archiveWithBrokenPixels(green));
+  const Broken pixels{"pixels.pvr.ccz", {}};
+  const auto [loadedDecoding, saidDecoding] = load(pixels, PixelDecoding::kAtLoad);
+  EXPECT_FALSE(loadedDecoding);
+  EXPECT_NE(saidDecoding.find("pixels.pvr.ccz"), std::string::npos) << saidDecoding;
+  cache.setPixelDecoding(PixelDecoding::kOnFirstUse);
+  ::testing::internal::CaptureStderr();
+  RefPtr<Texture2D> texture = cache.addImage("pixels.pvr.ccz");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing is wrong with the header";
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->getContentSize(), Size(4, 5));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(texture->getImage().pixels.empty());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), saidDecoding);
+  EXPECT_TRUE(texture->getImage().pixels.empty()) << "and said once";
+
+  cache.reset();
+  EXPECT_EQ(cache.pixelDecoding(), PixelDecoding::kAtLoad) << "a reset restores the default";
+}
+
 // Without threads the cache decodes one picture a frame on the main thread:
 // a frame never holds more than one decode, and every request still
 // completes once, in order, the frame after its decode.

@@ -121,6 +121,39 @@ TEST(Screenshot, PicturesDoNotChangeTheGame) {
   EXPECT_GT(filesIn(folder.file("series")).size(), 12u);
 }
 
+// The runner decodes each picture's pixels only when a frame is first drawn
+// with it: the title, the battle and a picture after a thousand frames of
+// battle (textures loaded, drawn, the field filled since) are, byte for byte,
+// those of a run that decoded every picture as it loaded.
+TEST(Screenshot, PixelsDecodedOnFirstUseDrawWhatPixelsDecodedAtLoadDraw) {
+  TempFolder folder;
+  const auto play = [&folder](bool onFirstUse) {
+    runner::RunnerOptions options;
+    options.decodePixelsOnFirstUse = onFirstUse;
+    Scenario game(options);
+    const std::string prefix = onFirstUse ? "later-" : "at-load-";
+    std::vector<engine::Image> pictures;
+    const auto shot = [&](const char* name) {
+      game.run({"screenshot " + folder.file(prefix + name)});
+      pictures.push_back(readPicture(folder.file(prefix + name)));
+    };
+    shot("title.png");
+    game.run({"tap Button_2", "wait-for-scene battle", "wait 1"});
+    shot("battle.png");
+    game.run({"joystick 45 4", "wait 13"});
+    shot("later.png");
+    return pictures;
+  };
+  const std::vector<engine::Image> atLoad = play(false);
+  const std::vector<engine::Image> later = play(true);
+  ASSERT_EQ(later.size(), atLoad.size());
+  for (std::size_t i = 0; i < later.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(colourCount(later[i], 64), 64u);
+    EXPECT_TRUE(later[i].pixels == atLoad[i].pixels);
+  }
+}
+
 class ScreenshotSeries : public ::testing::Test {
  protected:
   int run(std::vector<std::string> args) { return runner::runHeadless(args, GAME_ASSET_DIR); }
