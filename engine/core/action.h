@@ -92,14 +92,35 @@ class FiniteTimeAction : public Action {
   /// Brings the action to `seconds` after its start (0 ≤ seconds ≤ duration).
   /// Default: update(seconds / duration), or update(1) for a zero duration.
   virtual void advanceTo(double seconds);
+  /// Whether advanceTo(seconds) would change nothing at all now (an
+  /// animation between two pictures, a wait): sequences and repeats then
+  /// leave the call out. False unless the action says otherwise.
+  bool staysAsItIsAt(double seconds) const {
+    return seconds >= quietFrom_ && seconds < quietUntil_;
+  }
+
+  /// Starts the action again from its beginning on the target it runs on:
+  /// the same as stop() and then startWithTarget() with that target, which
+  /// a repeat does at each round. Default: exactly those two calls; an
+  /// action may keep what it worked out about the target.
+  virtual void restart();
 
  protected:
   FiniteTimeAction() = default;
   explicit FiniteTimeAction(float durationSeconds) : duration_(durationSeconds) {}
   FiniteTimeAction(const FiniteTimeAction&) = default;
 
+  /// Declares that advanceTo changes nothing for times in [from, until)
+  /// (until the next call; an empty span, from ≥ until, for none).
+  void setQuietSpan(double from, double until) {
+    quietFrom_ = from;
+    quietUntil_ = until;
+  }
+
  private:
   float duration_ = 0.0f;
+  double quietFrom_ = 0.0;
+  double quietUntil_ = 0.0;
 };
 
 /// An action that does its work at once, on its first step (a callback).

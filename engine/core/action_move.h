@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/base/vec2.h"
 #include "engine/core/action.h"
 
@@ -90,6 +92,7 @@ class DelayTime : public ActionInterval {
  protected:
   explicit DelayTime(float durationSeconds) : ActionInterval(durationSeconds) {
     setStepMayDestroyTarget(false);
+    setQuietSpan(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
   }
   DelayTime(const DelayTime& other) : ActionInterval(other) {}
   RefPtr<Action> doClone() const override { return RefPtr<DelayTime>(new DelayTime(*this)); }

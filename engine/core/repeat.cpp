@@ -50,7 +50,8 @@ void Repeat::advanceTo(double seconds) {
     }
     const double local = seconds - round * completed_;
     if (local + kTimeToleranceSeconds < round) {
-      inner_->advanceTo(std::max(0.0, local));
+      const double at = std::max(0.0, local);
+      if (!inner_->staysAsItIsAt(at)) inner_->advanceTo(at);
       return;
     }
     inner_->advanceTo(round);
@@ -109,11 +110,11 @@ void RepeatForever::step(float dt) {
   elapsed_ += dt;
   while (elapsed_ + kTimeToleranceSeconds >= round) {
     inner_->advanceTo(round);
-    inner_->stop();
     elapsed_ = std::max(0.0, elapsed_ - round);
-    startInner();
+    inner_->restart();
   }
-  inner_->advanceTo(elapsed_);
+  // Most frames of a looped animation fall between two of its pictures.
+  if (!inner_->staysAsItIsAt(elapsed_)) inner_->advanceTo(elapsed_);
 }
 
 }  // namespace engine

@@ -46,9 +46,23 @@ RefPtr<Action> Animate::doClone() const {
 void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   sprite_ = dynamic_cast<Sprite*>(target);
+  rewind();
+}
+
+void Animate::restart() {
+  Node* target = getTarget();
+  Sprite* sprite = sprite_;
+  stop();
+  ActionInterval::startWithTarget(target);
+  sprite_ = sprite;
+  rewind();
+}
+
+void Animate::rewind() {
   shownIndex_ = -1;
   shownFrom_ = 0.0;
   shownUntil_ = -1.0;
+  setQuietSpan(0.0, 0.0);
 }
 
 void Animate::advanceTo(double seconds) {
@@ -77,6 +91,7 @@ void Animate::advanceTo(double seconds) {
   shownUntil_ = unit >= total - 1.0
                     ? std::numeric_limits<double>::infinity()
                     : (unit + 1.0) * delaySeconds_ - kTimeToleranceSeconds - kMargin;
+  setQuietSpan(shownFrom_, shownUntil_);
   const int index = static_cast<int>(static_cast<std::size_t>(unit) % frames_.size());
   if (index == shownIndex_) return;
   shownIndex_ = index;

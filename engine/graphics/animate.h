@@ -25,6 +25,9 @@ class Animate : public ActionInterval {
   static RefPtr<Animate> create(RefPtr<Animation> animation);
 
   void startWithTarget(Node* target) override;
+  /// Keeps the sprite found at the start: a looped animation begins each
+  /// round without looking at its target's type again.
+  void restart() override;
   void advanceTo(double seconds) override;
   void update(float t) override;
 
@@ -39,6 +42,9 @@ class Animate : public ActionInterval {
   RefPtr<Action> doClone() const override;
 
  private:
+  // Back to the state before the first picture.
+  void rewind();
+
   RefPtr<Animation> animation_;
   std::vector<RefPtr<SpriteFrame>> frames_;
   double delaySeconds_ = 0.0;

@@ -68,6 +68,19 @@ TEST_F(AnimationTest, RepeatForeverCyclesFramesEveryTenthOfASecond) {
   }
 }
 
+TEST_F(AnimationTest, EachRoundShowsItsFirstPictureAgainWhateverWasShownMeanwhile) {
+  // A loop of one picture changes nothing within a round; at each new round
+  // it puts its picture back, over one the game set in between.
+  sprite->runAction(RepeatForever::create(Animate::create(frames(1, 0.1f))));
+  harness.runFrames(1);
+  EXPECT_EQ(sprite->getSpriteFrame(), frame(1));
+  sprite->setSpriteFrame(frame(4));
+  harness.runFrames(4);
+  EXPECT_EQ(sprite->getSpriteFrame(), frame(4)) << "within the round";
+  harness.runFrames(2);  // 0.1 s: the second round begins
+  EXPECT_EQ(sprite->getSpriteFrame(), frame(1));
+}
+
 TEST_F(AnimationTest, DurationAndTimingInASequence) {
   RefPtr<Animation> three = frames(3, 0.1f);
   three->setLoops(2);
