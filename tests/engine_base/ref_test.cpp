@@ -114,5 +114,37 @@ TEST(RefVector, IteratesRawPointersInOrder) {
   EXPECT_FALSE(list.indexOf(nullptr).has_value());
 }
 
+TEST(RefVector, SortsNearlyOrderedAndDisorderedListsAlike) {
+  struct Case {
+    const char* name;
+    std::vector<int> ids;
+  };
+  // Nearly in order (put right element by element) and far from it (beyond
+  // the bound on moves, where the sort starts over in full).
+  std::vector<int> reversed;
+  for (int id = 40; id >= 1; --id) reversed.push_back(id);
+  const Case cases[] = {
+      {"empty", {}},
+      {"sorted", {1, 2, 3, 4}},
+      {"one moved back", {1, 2, 4, 5, 3, 6}},
+      {"one moved to the front", {6, 1, 2, 3, 4, 5}},
+      {"neighbours swapped", {2, 1, 4, 3, 6, 5}},
+      {"reversed", reversed},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> destroyed;
+    RefVector<Tracked> list;
+    for (int id : c.ids) list.pushBack(makeRef<Tracked>(&destroyed, id));
+    list.sort([](const Tracked* a, const Tracked* b) { return a->id() < b->id(); });
+    std::vector<int> ids;
+    for (const Tracked* t : list) ids.push_back(t->id());
+    std::vector<int> expected;
+    for (int id = 1; id <= static_cast<int>(c.ids.size()); ++id) expected.push_back(id);
+    EXPECT_EQ(ids, expected) << c.name;
+    EXPECT_TRUE(destroyed.empty()) << c.name << ": every element is still held once";
+    for (const auto& ref : list.refs()) EXPECT_EQ(ref->referenceCount(), 1) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine
