@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/action.h"
@@ -46,7 +47,11 @@ class Animate : public ActionInterval {
   void rewind();
 
   RefPtr<Animation> animation_;
-  std::vector<RefPtr<SpriteFrame>> frames_;
+  // The animation's frames when this was made (shared with it, not copied),
+  // and a direct view of them.
+  std::shared_ptr<const std::vector<RefPtr<SpriteFrame>>> frames_;
+  const RefPtr<SpriteFrame>* frameData_ = nullptr;
+  std::size_t frameCount_ = 0;
   double delaySeconds_ = 0.0;
   unsigned int loops_ = 1;
   Sprite* sprite_ = nullptr;  // the target, when it is a sprite

@@ -132,6 +132,23 @@ TEST_F(AnimationTest, TheCachedAnimationKeepsItsFirstFrameCountAndTakesANewDelay
   EXPECT_EQ(shown[17], 3);
 }
 
+TEST_F(AnimationTest, AFrameAddedLaterJoinsOnlyTheAnimatesMadeAfterIt) {
+  RefPtr<Animation> animation = frames(2, 0.1f);
+  RefPtr<Animate> before = Animate::create(animation);
+  animation->addSpriteFrame(RefPtr<SpriteFrame>(frame(3)));
+  RefPtr<Animate> after = Animate::create(animation);
+  EXPECT_EQ(animation->getFrameCount(), 3u);
+
+  sprite->runAction(RepeatForever::create(before));
+  // Frame f ends at f / 60 s: two pictures of 0.1 s, round and round.
+  const std::vector<int> shown = shownOver(18);
+  EXPECT_EQ(shown[5], 2);
+  EXPECT_EQ(shown[11], 1) << "the second round begins at 0.2 s with the first picture";
+  sprite->stopAllActions();
+  sprite->runAction(after);
+  EXPECT_EQ(shownOver(14)[13], 3);
+}
+
 TEST_F(AnimationTest, CloneReplaysOnAnotherSprite) {
   RefPtr<Animate> animate = Animate::create(frames(2, 0.1f));
   RefPtr<Sprite> other = Sprite::create();
