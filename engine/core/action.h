@@ -55,11 +55,16 @@ class Action : public Ref {
   Action() = default;
   // A copy keeps the parameters and the tag, not the running state.
   Action(const Action& other)
-      : Ref(other), tag_(other.tag_), stepMayDestroyTarget_(other.stepMayDestroyTarget_) {}
+      : Ref(other),
+        tag_(other.tag_),
+        stepMayDestroyTarget_(other.stepMayDestroyTarget_),
+        neverDone_(other.neverDone_) {}
 
   virtual RefPtr<Action> doClone() const = 0;
   /// For actions whose steps only change their target (see stepMayDestroyTarget).
   void setStepMayDestroyTarget(bool may) { stepMayDestroyTarget_ = may; }
+  /// For actions whose isDone() is false for good: the manager then does not ask.
+  void setNeverDone() { neverDone_ = true; }
 
  private:
   friend class ActionManager;
@@ -69,6 +74,7 @@ class Action : public Ref {
   bool started_ = false;
   bool managed_ = false;
   bool stepMayDestroyTarget_ = true;
+  bool neverDone_ = false;
   std::size_t entryIndex_ = 0;  // where the manager keeps it, while managed
 };
 

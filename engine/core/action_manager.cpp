@@ -200,7 +200,7 @@ void ActionManager::stepEntry(std::size_t index, float dt) {
   if (entries_[index].retired) {
     // Stopped from inside its own step.
     if (steppingStopped_) action->stop();
-  } else if (action->isDone()) {
+  } else if (!action->neverDone_ && action->isDone()) {
     retire(entries_[index], false);
     action->stop();
   }

@@ -42,13 +42,14 @@ class RepeatForever : public Action {
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
-  bool isDone() const override { return false; }
+  bool isDone() const final { return false; }
 
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
  protected:
   explicit RepeatForever(RefPtr<FiniteTimeAction> action) : inner_(std::move(action)) {
     setStepMayDestroyTarget(inner_->stepMayDestroyTarget());
+    setNeverDone();
   }
   RepeatForever(const RepeatForever& other);
   RefPtr<Action> doClone() const override;

@@ -29,6 +29,7 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
     : ActionInterval(totalDuration(actions)) {
   setStepMayDestroyTarget(false);
+  steps_.reserve(actions.size());
   double start = 0.0;
   for (auto& action : actions) {
     if (!action) continue;
