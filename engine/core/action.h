@@ -104,6 +104,9 @@ class FiniteTimeAction : public Action {
   bool staysAsItIsAt(double seconds) const {
     return seconds >= quietFrom_ && seconds < quietUntil_;
   }
+  /// The times for which staysAsItIsAt is true now: [from, until).
+  double getQuietFrom() const { return quietFrom_; }
+  double getQuietUntil() const { return quietUntil_; }
 
   /// Starts the action again from its beginning on the target it runs on:
   /// the same as stop() and then startWithTarget() with that target, which

@@ -95,11 +95,13 @@ void RepeatForever::startInner() {
   if (inner_->isStarted()) inner_ = inner_->clone();
   inner_->startWithTarget(getTarget());
   innerStarted_ = true;
+  round_ = inner_->getDuration();
+  noteInnerQuietSpan();
 }
 
 void RepeatForever::step(float dt) {
   if (!innerStarted_) startInner();
-  const double round = inner_->getDuration();
+  const double round = round_;
   if (round <= kTimeToleranceSeconds) {
     // A round that takes no time would loop without end within one frame.
     inner_->advanceTo(round);
@@ -108,13 +110,19 @@ void RepeatForever::step(float dt) {
     return;
   }
   elapsed_ += dt;
-  while (elapsed_ + kTimeToleranceSeconds >= round) {
-    inner_->advanceTo(round);
-    elapsed_ = std::max(0.0, elapsed_ - round);
-    inner_->restart();
-  }
+  const bool roundEnds = elapsed_ + kTimeToleranceSeconds >= round;
   // Most frames of a looped animation fall between two of its pictures.
+  if (!roundEnds && elapsed_ >= innerQuietFrom_ && elapsed_ < innerQuietUntil_) return;
+  if (roundEnds) {
+    while (elapsed_ + kTimeToleranceSeconds >= round) {
+      inner_->advanceTo(round);
+      elapsed_ = std::max(0.0, elapsed_ - round);
+      inner_->restart();
+    }
+    round_ = inner_->getDuration();
+  }
   if (!inner_->staysAsItIsAt(elapsed_)) inner_->advanceTo(elapsed_);
+  noteInnerQuietSpan();
 }
 
 }  // namespace engine
