@@ -35,6 +35,7 @@ Action* ActionManager::addAction(RefPtr<Action> action, Node* target) {
   action->startWithTarget(target);
   Action* raw = action.get();
   raw->entryIndex_ = entries_.size();
+  pending_.push_back(entries_.size());
   entries_.push_back({std::move(action), target, frame_, false, false, false});
   perTarget_[target].push_back(raw);
   ++unstarted_;
@@ -96,8 +97,22 @@ void ActionManager::sweepIfDue() {
 
 void ActionManager::compact() {
   if (updating_ || removing_ > 0 || retired_ == 0) return;
-  std::erase_if(entries_, [](const Entry& entry) { return entry.retired; });
-  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].action->entryIndex_ = i;
+  // The pending places move with their entries; those of entries that have
+  // gone or started are dropped on the way.
+  std::size_t kept = 0;
+  std::size_t nextPending = 0;
+  std::size_t pendingKept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const bool pending = nextPending < pending_.size() && pending_[nextPending] == i;
+    if (pending) ++nextPending;
+    if (entries_[i].retired) continue;
+    if (pending && !entries_[i].started) pending_[pendingKept++] = kept;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    entries_[kept].action->entryIndex_ = kept;
+    ++kept;
+  }
+  entries_.resize(kept);
+  pending_.resize(pendingKept);
   retired_ = 0;
 }
 
@@ -254,22 +269,34 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::catchUp() {
-  if (unstarted_ == 0) return;
+  if (unstarted_ == 0) {
+    pending_.clear();
+    return;
+  }
   // Not inside update() itself: an older Animate stepping later in the same
   // pass would overwrite the first frame a new one has just shown.
   const SteppingPass pass(this);
   updating_ = true;
   // Actions started by these zero steps wait for the next catch-up, so that
   // instant actions that start one another cannot loop within one frame.
-  const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  const std::size_t count = pending_.size();
+  std::size_t kept = 0;
+  for (std::size_t p = 0; p < count; ++p) {
+    // By index: a step may add entries (and pending places) and move both lists.
+    const std::size_t i = pending_[p];
     Entry& entry = entries_[i];
-    if (entry.retired || entry.started || !entry.target->isRunning()) continue;
-    if (stepsThisFrame(entry)) continue;
+    if (entry.retired || entry.started) continue;
+    if (!entry.target->isRunning() || stepsThisFrame(entry)) {
+      pending_[kept++] = i;
+      continue;
+    }
     entry.started = true;
     --unstarted_;
     stepEntry(i, 0.0f);
   }
+  // The places added by the steps follow the ones kept.
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept),
+                 pending_.begin() + static_cast<std::ptrdiff_t>(count));
   updating_ = false;
   sweepIfDue();
 }

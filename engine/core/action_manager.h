@@ -130,6 +130,10 @@ class ActionManager {
   bool passDone_ = false;  // update() has run in the current frame
   std::size_t retired_ = 0;
   std::size_t unstarted_ = 0;  // entries neither retired nor started
+  // Where the entries that may still be unstarted are, in start order: a
+  // catch-up looks at these alone, not at the whole list. Entries that have
+  // started or retired meanwhile leave it at the next catch-up.
+  std::vector<std::size_t> pending_;
   bool updating_ = false;
   int removing_ = 0;  // removals under way (entries_ must not move then)
   const Action* stepping_ = nullptr;
