@@ -164,8 +164,8 @@ TEST_F(ActionTest, AFollowerStandsEachFrameWhereAMoveOfItsOwnWouldPutIt) {
   auto node = addNode({0.1f, 0.7f});
   auto follower = addNode({5.3f, 215.9f});
   auto twin = addNode({5.3f, 215.9f});
-  node->runAction(Sequence::create(MoveTo::create(1.5f, end, follower, offset),
-                                   CallFunc::create([] {})));
+  node->runAction(
+      Sequence::create(MoveTo::create(1.5f, end, follower, offset), CallFunc::create([] {})));
   twin->runAction(MoveTo::create(1.5f, end + offset));
   for (int frame = 0; frame < 100; ++frame) {
     harness.runFrames(1);
