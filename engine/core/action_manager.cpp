@@ -21,6 +21,10 @@ constexpr std::size_t kRetiredBeforeSweep = 64;
 // How many entries ahead a pass asks for the next actions and targets.
 constexpr std::size_t kPrefetchAhead = 4;
 
+// How many stopped actions a pass lets go of at most: more than a crowd
+// stops in a frame, few enough that their destruction is not felt.
+constexpr std::size_t kReleasedPerPass = 32;
+
 }  // namespace
 
 ActionManager::ActionManager() = default;
@@ -56,6 +60,7 @@ const std::vector<Action*>* ActionManager::actionsOf(const Node* target) const {
 void ActionManager::retire(Entry& entry, bool callStop) {
   entry.retired = true;
   ++retired_;
+  toRelease_.push_back(entry.action->entryIndex_);
   if (!entry.started) --unstarted_;
   if (auto it = perTarget_.find(entry.target); it != perTarget_.end()) {
     std::erase(it->second, entry.action.get());
@@ -105,7 +110,11 @@ void ActionManager::compact() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const bool pending = nextPending < pending_.size() && pending_[nextPending] == i;
     if (pending) ++nextPending;
-    if (entries_[i].retired) continue;
+    if (entries_[i].retired) {
+      // Destroyed once the list is whole again: a destructor may call in.
+      if (entries_[i].action) dying_.push_back(std::move(entries_[i].action));
+      continue;
+    }
     if (pending && !entries_[i].started) pending_[pendingKept++] = kept;
     if (kept != i) entries_[kept] = std::move(entries_[i]);
     entries_[kept].action->entryIndex_ = kept;
@@ -113,7 +122,30 @@ void ActionManager::compact() {
   }
   entries_.resize(kept);
   pending_.resize(pendingKept);
+  toRelease_.clear();
   retired_ = 0;
+  ++removing_;
+  dying_.clear();
+  --removing_;
+}
+
+void ActionManager::releaseSome() {
+  if (toRelease_.empty()) return;
+  // A dying action's destructor may call in (its callback held the last
+  // handle of a node, say): the entries must not be swept meanwhile.
+  ++removing_;
+  std::size_t done = 0;
+  std::size_t released = 0;
+  while (done < toRelease_.size() && released < kReleasedPerPass) {
+    Entry& entry = entries_[toRelease_[done++]];
+    if (!entry.retired || entry.stopPending || !entry.action) continue;
+    RefPtr<Action> dying = std::move(entry.action);
+    ++released;
+    // Not `entry` from here on: the destructor may add entries and move the list.
+    dying.reset();
+  }
+  toRelease_.erase(toRelease_.begin(), toRelease_.begin() + static_cast<std::ptrdiff_t>(done));
+  --removing_;
 }
 
 void ActionManager::removeAllActions() {
@@ -265,6 +297,7 @@ void ActionManager::update(float dt) {
     stepEntry(i, dt);
   }
   updating_ = false;
+  releaseSome();
   sweepIfDue();
 }
 
