@@ -278,31 +278,32 @@ class RefVector {
     });
   }
   /// Orders the elements by `less(T*, T*)`, which must be a strict total order.
-  /// A list that is nearly in order (a node's children, sorted again each
-  /// frame after a few of them moved) is put right in about one pass.
+  /// A list that is nearly in order already (a few elements moved a little
+  /// since the last sort, as a field's depth order each frame) costs time in
+  /// proportion to its length.
   template <class Less>
   void sort(Less less) {
-    const auto inOrder = [&](const RefPtr<T>& a, const RefPtr<T>& b) {
+    const auto before = [&](const RefPtr<T>& a, const RefPtr<T>& b) {
       return less(a.get(), b.get());
     };
-    // Insertion, while the elements moved stay within a few passes' worth;
-    // a list far from its order is sorted afresh.
-    std::size_t movesLeft = 4 * items_.size() + 16;
+    // Insertion while it stays cheap; past that bound, a full sort. With a
+    // strict total order both give the one same result.
+    const std::size_t bound = 2 * items_.size() + 16;
+    std::size_t moves = 0;
     for (std::size_t i = 1; i < items_.size(); ++i) {
-      if (!inOrder(items_[i], items_[i - 1])) continue;
-      RefPtr<T> moving = std::move(items_[i]);
-      std::size_t j = i;
-      do {
-        items_[j] = std::move(items_[j - 1]);
-        --j;
-      } while (j > 0 && inOrder(moving, items_[j - 1]));
-      items_[j] = std::move(moving);
-      const std::size_t moved = i - j;
-      if (moved >= movesLeft) {
-        std::sort(items_.begin(), items_.end(), inOrder);
+      if (!before(items_[i], items_[i - 1])) continue;
+      RefPtr<T> item = std::move(items_[i]);
+      std::size_t hole = i;
+      while (hole > 0 && before(item, items_[hole - 1]) && moves < bound) {
+        items_[hole] = std::move(items_[hole - 1]);
+        --hole;
+        ++moves;
+      }
+      items_[hole] = std::move(item);
+      if (moves >= bound) {
+        std::sort(items_.begin(), items_.end(), before);
         return;
       }
-      movesLeft -= moved;
     }
   }
 

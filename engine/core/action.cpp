@@ -27,6 +27,12 @@ void FiniteTimeAction::advanceTo(double seconds) {
   update(static_cast<float>(std::clamp(seconds / duration, 0.0, 1.0)));
 }
 
+void FiniteTimeAction::restart() {
+  Node* target = getTarget();
+  stop();
+  startWithTarget(target);
+}
+
 void ActionInstant::startWithTarget(Node* target) {
   FiniteTimeAction::startWithTarget(target);
   done_ = false;

@@ -55,11 +55,16 @@ class Action : public Ref {
   Action() = default;
   // A copy keeps the parameters and the tag, not the running state.
   Action(const Action& other)
-      : Ref(other), tag_(other.tag_), stepMayDestroyTarget_(other.stepMayDestroyTarget_) {}
+      : Ref(other),
+        tag_(other.tag_),
+        stepMayDestroyTarget_(other.stepMayDestroyTarget_),
+        neverDone_(other.neverDone_) {}
 
   virtual RefPtr<Action> doClone() const = 0;
   /// For actions whose steps only change their target (see stepMayDestroyTarget).
   void setStepMayDestroyTarget(bool may) { stepMayDestroyTarget_ = may; }
+  /// For actions whose isDone() is false for good: the manager then does not ask.
+  void setNeverDone() { neverDone_ = true; }
 
  private:
   friend class ActionManager;
@@ -69,6 +74,7 @@ class Action : public Ref {
   bool started_ = false;
   bool managed_ = false;
   bool stepMayDestroyTarget_ = true;
+  bool neverDone_ = false;
   std::size_t entryIndex_ = 0;  // where the manager keeps it, while managed
 };
 
@@ -92,14 +98,38 @@ class FiniteTimeAction : public Action {
   /// Brings the action to `seconds` after its start (0 ≤ seconds ≤ duration).
   /// Default: update(seconds / duration), or update(1) for a zero duration.
   virtual void advanceTo(double seconds);
+  /// Whether advanceTo(seconds) would change nothing at all now (an
+  /// animation between two pictures, a wait): sequences and repeats then
+  /// leave the call out. False unless the action says otherwise.
+  bool staysAsItIsAt(double seconds) const {
+    return seconds >= quietFrom_ && seconds < quietUntil_;
+  }
+  /// The times for which staysAsItIsAt is true now: [from, until).
+  double getQuietFrom() const { return quietFrom_; }
+  double getQuietUntil() const { return quietUntil_; }
+
+  /// Starts the action again from its beginning on the target it runs on:
+  /// the same as stop() and then startWithTarget() with that target, which
+  /// a repeat does at each round. Default: exactly those two calls; an
+  /// action may keep what it worked out about the target.
+  virtual void restart();
 
  protected:
   FiniteTimeAction() = default;
   explicit FiniteTimeAction(float durationSeconds) : duration_(durationSeconds) {}
   FiniteTimeAction(const FiniteTimeAction&) = default;
 
+  /// Declares that advanceTo changes nothing for times in [from, until)
+  /// (until the next call; an empty span, from ≥ until, for none).
+  void setQuietSpan(double from, double until) {
+    quietFrom_ = from;
+    quietUntil_ = until;
+  }
+
  private:
   float duration_ = 0.0f;
+  double quietFrom_ = 0.0;
+  double quietUntil_ = 0.0;
 };
 
 /// An action that does its work at once, on its first step (a callback).

@@ -21,6 +21,10 @@ constexpr std::size_t kRetiredBeforeSweep = 64;
 // How many entries ahead a pass asks for the next actions and targets.
 constexpr std::size_t kPrefetchAhead = 4;
 
+// How many stopped actions a pass lets go of at most: more than a crowd
+// stops in a frame, few enough that their destruction is not felt.
+constexpr std::size_t kReleasedPerPass = 32;
+
 }  // namespace
 
 ActionManager::ActionManager() = default;
@@ -35,6 +39,7 @@ Action* ActionManager::addAction(RefPtr<Action> action, Node* target) {
   action->startWithTarget(target);
   Action* raw = action.get();
   raw->entryIndex_ = entries_.size();
+  pending_.push_back(entries_.size());
   entries_.push_back({std::move(action), target, frame_, false, false, false});
   perTarget_[target].push_back(raw);
   ++unstarted_;
@@ -55,6 +60,7 @@ const std::vector<Action*>* ActionManager::actionsOf(const Node* target) const {
 void ActionManager::retire(Entry& entry, bool callStop) {
   entry.retired = true;
   ++retired_;
+  toRelease_.push_back(entry.action->entryIndex_);
   if (!entry.started) --unstarted_;
   if (auto it = perTarget_.find(entry.target); it != perTarget_.end()) {
     std::erase(it->second, entry.action.get());
@@ -96,9 +102,50 @@ void ActionManager::sweepIfDue() {
 
 void ActionManager::compact() {
   if (updating_ || removing_ > 0 || retired_ == 0) return;
-  std::erase_if(entries_, [](const Entry& entry) { return entry.retired; });
-  for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].action->entryIndex_ = i;
+  // The pending places move with their entries; those of entries that have
+  // gone or started are dropped on the way.
+  std::size_t kept = 0;
+  std::size_t nextPending = 0;
+  std::size_t pendingKept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const bool pending = nextPending < pending_.size() && pending_[nextPending] == i;
+    if (pending) ++nextPending;
+    if (entries_[i].retired) {
+      // Destroyed once the list is whole again: a destructor may call in.
+      if (entries_[i].action) dying_.push_back(std::move(entries_[i].action));
+      continue;
+    }
+    if (pending && !entries_[i].started) pending_[pendingKept++] = kept;
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    entries_[kept].action->entryIndex_ = kept;
+    ++kept;
+  }
+  entries_.resize(kept);
+  pending_.resize(pendingKept);
+  toRelease_.clear();
   retired_ = 0;
+  ++removing_;
+  dying_.clear();
+  --removing_;
+}
+
+void ActionManager::releaseSome() {
+  if (toRelease_.empty()) return;
+  // A dying action's destructor may call in (its callback held the last
+  // handle of a node, say): the entries must not be swept meanwhile.
+  ++removing_;
+  std::size_t done = 0;
+  std::size_t released = 0;
+  while (done < toRelease_.size() && released < kReleasedPerPass) {
+    Entry& entry = entries_[toRelease_[done++]];
+    if (!entry.retired || entry.stopPending || !entry.action) continue;
+    RefPtr<Action> dying = std::move(entry.action);
+    ++released;
+    // Not `entry` from here on: the destructor may add entries and move the list.
+    dying.reset();
+  }
+  toRelease_.erase(toRelease_.begin(), toRelease_.begin() + static_cast<std::ptrdiff_t>(done));
+  --removing_;
 }
 
 void ActionManager::removeAllActions() {
@@ -200,7 +247,7 @@ void ActionManager::stepEntry(std::size_t index, float dt) {
   if (entries_[index].retired) {
     // Stopped from inside its own step.
     if (steppingStopped_) action->stop();
-  } else if (action->isDone()) {
+  } else if (!action->neverDone_ && action->isDone()) {
     retire(entries_[index], false);
     action->stop();
   }
@@ -250,26 +297,39 @@ void ActionManager::update(float dt) {
     stepEntry(i, dt);
   }
   updating_ = false;
+  releaseSome();
   sweepIfDue();
 }
 
 void ActionManager::catchUp() {
-  if (unstarted_ == 0) return;
+  if (unstarted_ == 0) {
+    pending_.clear();
+    return;
+  }
   // Not inside update() itself: an older Animate stepping later in the same
   // pass would overwrite the first frame a new one has just shown.
   const SteppingPass pass(this);
   updating_ = true;
   // Actions started by these zero steps wait for the next catch-up, so that
   // instant actions that start one another cannot loop within one frame.
-  const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  const std::size_t count = pending_.size();
+  std::size_t kept = 0;
+  for (std::size_t p = 0; p < count; ++p) {
+    // By index: a step may add entries (and pending places) and move both lists.
+    const std::size_t i = pending_[p];
     Entry& entry = entries_[i];
-    if (entry.retired || entry.started || !entry.target->isRunning()) continue;
-    if (stepsThisFrame(entry)) continue;
+    if (entry.retired || entry.started) continue;
+    if (!entry.target->isRunning() || stepsThisFrame(entry)) {
+      pending_[kept++] = i;
+      continue;
+    }
     entry.started = true;
     --unstarted_;
     stepEntry(i, 0.0f);
   }
+  // The places added by the steps follow the ones kept.
+  pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept),
+                 pending_.begin() + static_cast<std::ptrdiff_t>(count));
   updating_ = false;
   sweepIfDue();
 }

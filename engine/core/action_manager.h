@@ -112,6 +112,8 @@ class ActionManager {
   Entry* entryOf(const Action* action);
   const std::vector<Action*>* actionsOf(const Node* target) const;
   void compact();
+  // Lets go of the actions of a few stopped entries (see toRelease_).
+  void releaseSome();
   // compact() once enough entries are stopped to be worth the move.
   void sweepIfDue();
   bool stepsThisFrame(const Entry& entry) const;
@@ -130,6 +132,17 @@ class ActionManager {
   bool passDone_ = false;  // update() has run in the current frame
   std::size_t retired_ = 0;
   std::size_t unstarted_ = 0;  // entries neither retired nor started
+  // Where the entries that may still be unstarted are, in start order: a
+  // catch-up looks at these alone, not at the whole list. Entries that have
+  // started or retired meanwhile leave it at the next catch-up.
+  std::vector<std::size_t> pending_;
+  // Stopped entries whose actions the manager still holds, in the order they
+  // stopped. A few are let go after each pass, so that the sweep, which
+  // comes when half the list has stopped, does not destroy them all in one
+  // frame.
+  std::vector<std::size_t> toRelease_;
+  // The actions a sweep takes out, until it has put the list in order.
+  std::vector<RefPtr<Action>> dying_;
   bool updating_ = false;
   int removing_ = 0;  // removals under way (entries_ must not move then)
   const Action* stepping_ = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/core/action_move.h"
 
+#include <algorithm>
+
 namespace engine {
 
 RefPtr<MoveBy> MoveBy::create(float durationSeconds, const Vec2& delta) {
@@ -29,16 +31,38 @@ RefPtr<MoveTo> MoveTo::create(float durationSeconds, const Vec2& position) {
   return RefPtr<MoveTo>(new MoveTo(durationSeconds, position));
 }
 
+RefPtr<MoveTo> MoveTo::create(float durationSeconds, const Vec2& position, RefPtr<Node> follower,
+                              const Vec2& followerOffset) {
+  RefPtr<MoveTo> move(new MoveTo(durationSeconds, position));
+  move->follower_ = std::move(follower);
+  move->followerEnd_ = position + followerOffset;
+  return move;
+}
+
 void MoveTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   start_ = target->getPosition();
+  if (follower_) followerStart_ = follower_->getPosition();
+}
+
+void MoveTo::advanceTo(double seconds) {
+  // What the default does, without the second call through update().
+  const double duration = getDuration();
+  update(duration <= 0.0 ? 1.0f : static_cast<float>(std::clamp(seconds / duration, 0.0, 1.0)));
 }
 
 void MoveTo::update(float t) {
   Node* target = getTarget();
   if (!target) return;
   // t == 1 lands exactly on the end point, free of interpolation rounding.
-  target->setPosition(t >= 1.0f ? end_ : start_ + (end_ - start_) * t);
+  // The follower's position is worked out as its own move would work it out.
+  if (t >= 1.0f) {
+    target->setPosition(end_);
+    if (follower_) follower_->setPosition(followerEnd_);
+    return;
+  }
+  target->setPosition(start_ + (end_ - start_) * t);
+  if (follower_) follower_->setPosition(followerStart_ + (followerEnd_ - followerStart_) * t);
 }
 
 RefPtr<Action> MoveTo::doClone() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/base/vec2.h"
 #include "engine/core/action.h"
 
@@ -34,26 +36,49 @@ class MoveBy : public ActionInterval {
 
 /// Moves the target in a straight line from where it is when the action
 /// starts to a fixed point, which it reaches exactly at the end.
+///
+/// A follower (a label or a bar that keeps its place beside the target) can
+/// ride along: it moves from where it stands when the move starts to the end
+/// point plus its offset, with the same progress in the same step, so it
+/// stands each frame exactly where a MoveTo of its own, started with this
+/// one, would have put it, without the cost of a second action.
 class MoveTo : public ActionInterval {
  public:
   /// A move to `position` (in the parent's frame) over `durationSeconds`.
   static RefPtr<MoveTo> create(float durationSeconds, const Vec2& position);
+  /// The same move, carrying `follower` (in its own parent's frame) to
+  /// `position + followerOffset`. The move holds the follower while it
+  /// exists; the follower moves while the target's move runs, whether or not
+  /// it is on the stage itself. A null follower is none.
+  static RefPtr<MoveTo> create(float durationSeconds, const Vec2& position, RefPtr<Node> follower,
+                               const Vec2& followerOffset);
 
   void startWithTarget(Node* target) override;
-  void update(float t) override;
+  void advanceTo(double seconds) override;
+  // Final, so that advanceTo reaches it without a second virtual call.
+  void update(float t) final;
   const Vec2& getEndPosition() const { return end_; }
+  /// The follower, or null. Non-owning.
+  Node* getFollower() const { return follower_.get(); }
 
  protected:
   MoveTo(float durationSeconds, const Vec2& position)
       : ActionInterval(durationSeconds), end_(position) {
     setStepMayDestroyTarget(false);
   }
-  MoveTo(const MoveTo& other) : ActionInterval(other), end_(other.end_) {}
+  MoveTo(const MoveTo& other)
+      : ActionInterval(other),
+        end_(other.end_),
+        follower_(other.follower_),
+        followerEnd_(other.followerEnd_) {}
   RefPtr<Action> doClone() const override;
 
  private:
   Vec2 end_;
   Vec2 start_;
+  RefPtr<Node> follower_;
+  Vec2 followerEnd_;
+  Vec2 followerStart_;
 };
 
 /// Does nothing for a duration: the wait between the steps of a sequence.
@@ -67,6 +92,7 @@ class DelayTime : public ActionInterval {
  protected:
   explicit DelayTime(float durationSeconds) : ActionInterval(durationSeconds) {
     setStepMayDestroyTarget(false);
+    setQuietSpan(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
   }
   DelayTime(const DelayTime& other) : ActionInterval(other) {}
   RefPtr<Action> doClone() const override { return RefPtr<DelayTime>(new DelayTime(*this)); }

@@ -50,7 +50,8 @@ void Repeat::advanceTo(double seconds) {
     }
     const double local = seconds - round * completed_;
     if (local + kTimeToleranceSeconds < round) {
-      inner_->advanceTo(std::max(0.0, local));
+      const double at = std::max(0.0, local);
+      if (!inner_->staysAsItIsAt(at)) inner_->advanceTo(at);
       return;
     }
     inner_->advanceTo(round);
@@ -94,11 +95,13 @@ void RepeatForever::startInner() {
   if (inner_->isStarted()) inner_ = inner_->clone();
   inner_->startWithTarget(getTarget());
   innerStarted_ = true;
+  round_ = inner_->getDuration();
+  noteInnerQuietSpan();
 }
 
 void RepeatForever::step(float dt) {
   if (!innerStarted_) startInner();
-  const double round = inner_->getDuration();
+  const double round = round_;
   if (round <= kTimeToleranceSeconds) {
     // A round that takes no time would loop without end within one frame.
     inner_->advanceTo(round);
@@ -107,13 +110,19 @@ void RepeatForever::step(float dt) {
     return;
   }
   elapsed_ += dt;
-  while (elapsed_ + kTimeToleranceSeconds >= round) {
-    inner_->advanceTo(round);
-    inner_->stop();
-    elapsed_ = std::max(0.0, elapsed_ - round);
-    startInner();
+  const bool roundEnds = elapsed_ + kTimeToleranceSeconds >= round;
+  // Most frames of a looped animation fall between two of its pictures.
+  if (!roundEnds && elapsed_ >= innerQuietFrom_ && elapsed_ < innerQuietUntil_) return;
+  if (roundEnds) {
+    while (elapsed_ + kTimeToleranceSeconds >= round) {
+      inner_->advanceTo(round);
+      elapsed_ = std::max(0.0, elapsed_ - round);
+      inner_->restart();
+    }
+    round_ = inner_->getDuration();
   }
-  inner_->advanceTo(elapsed_);
+  if (!inner_->staysAsItIsAt(elapsed_)) inner_->advanceTo(elapsed_);
+  noteInnerQuietSpan();
 }
 
 }  // namespace engine

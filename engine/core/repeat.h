@@ -42,22 +42,32 @@ class RepeatForever : public Action {
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
-  bool isDone() const override { return false; }
+  bool isDone() const final { return false; }
 
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
  protected:
   explicit RepeatForever(RefPtr<FiniteTimeAction> action) : inner_(std::move(action)) {
     setStepMayDestroyTarget(inner_->stepMayDestroyTarget());
+    setNeverDone();
   }
   RepeatForever(const RepeatForever& other);
   RefPtr<Action> doClone() const override;
 
  private:
   void startInner();
+  // Takes over what the inner action says of its quiet times, so that a
+  // frame in them looks at nothing but this action.
+  void noteInnerQuietSpan() {
+    innerQuietFrom_ = inner_->getQuietFrom();
+    innerQuietUntil_ = inner_->getQuietUntil();
+  }
 
   RefPtr<FiniteTimeAction> inner_;
   double elapsed_ = 0.0;  // seconds into the current round
+  double round_ = 0.0;    // the inner action's duration, read as a round begins
+  double innerQuietFrom_ = 0.0;
+  double innerQuietUntil_ = 0.0;
   bool innerStarted_ = false;
 };
 

@@ -108,7 +108,9 @@ void Scheduler::update(float dt) {
   // Timers added by callbacks during this pass wait for the next frame.
   const std::size_t count = timers_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<Timer> timer = timers_[i];
+    // Not a copy of the handle: no timer is freed while the pass runs (see
+    // compact), and a timer added meanwhile moves the handles, not the timers.
+    Timer* const timer = timers_[i].get();
     if (timer->retired || timer->addedFrame >= frame_) continue;
     Node* target = timer->target;
     if (target && (!target->isRunning() || target->getEnteredFrame() >= frame_)) continue;

@@ -29,6 +29,7 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
     : ActionInterval(totalDuration(actions)) {
   setStepMayDestroyTarget(false);
+  steps_.reserve(actions.size());
   double start = 0.0;
   for (auto& action : actions) {
     if (!action) continue;
@@ -76,7 +77,9 @@ void Sequence::advanceTo(double seconds) {
     }
     const double local = seconds - runningStart_;
     if (local + kTimeToleranceSeconds < runningDuration_) {
-      running_->advanceTo(std::max(0.0, local));
+      const double at = std::max(0.0, local);
+      // A wait, or an animation between two pictures, has nothing to do.
+      if (!running_->staysAsItIsAt(at)) running_->advanceTo(at);
       return;
     }
     running_->advanceTo(runningDuration_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/action.h"
@@ -25,6 +26,9 @@ class Animate : public ActionInterval {
   static RefPtr<Animate> create(RefPtr<Animation> animation);
 
   void startWithTarget(Node* target) override;
+  /// Keeps the sprite found at the start: a looped animation begins each
+  /// round without looking at its target's type again.
+  void restart() override;
   void advanceTo(double seconds) override;
   void update(float t) override;
 
@@ -39,8 +43,15 @@ class Animate : public ActionInterval {
   RefPtr<Action> doClone() const override;
 
  private:
+  // Back to the state before the first picture.
+  void rewind();
+
   RefPtr<Animation> animation_;
-  std::vector<RefPtr<SpriteFrame>> frames_;
+  // The animation's frames when this was made (shared with it, not copied),
+  // and a direct view of them.
+  std::shared_ptr<const std::vector<RefPtr<SpriteFrame>>> frames_;
+  const RefPtr<SpriteFrame>* frameData_ = nullptr;
+  std::size_t frameCount_ = 0;
   double delaySeconds_ = 0.0;
   unsigned int loops_ = 1;
   Sprite* sprite_ = nullptr;  // the target, when it is a sprite

@@ -16,6 +16,12 @@ RefPtr<Animation> Animation::createWithSpriteFrames(std::vector<RefPtr<SpriteFra
   return RefPtr<Animation>(new Animation(std::move(frames), std::max(delayPerUnit, 0.0f), loops));
 }
 
+void Animation::addSpriteFrame(RefPtr<SpriteFrame> frame) {
+  if (frames_.use_count() > 1)
+    frames_ = std::make_shared<std::vector<RefPtr<SpriteFrame>>>(*frames_);
+  frames_->push_back(std::move(frame));
+}
+
 RefPtr<Animation> Animation::create() {
   return createWithSpriteFrames(std::vector<RefPtr<SpriteFrame>>{}, 0.0f, 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -29,10 +30,13 @@ class Animation : public Ref {
   Animation& operator=(const Animation&) = delete;
 
   /// Appends a frame (null allowed, see the class comment).
-  void addSpriteFrame(RefPtr<SpriteFrame> frame) { frames_.push_back(std::move(frame)); }
+  void addSpriteFrame(RefPtr<SpriteFrame> frame);
   /// The frames in order, nulls included.
-  const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
-  std::size_t getFrameCount() const { return frames_.size(); }
+  const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return *frames_; }
+  std::size_t getFrameCount() const { return frames_->size(); }
+  /// The frames as they are now, shared rather than copied: a later
+  /// addSpriteFrame leaves the list handed out as it was. Never null.
+  std::shared_ptr<const std::vector<RefPtr<SpriteFrame>>> shareFrames() const { return frames_; }
 
   /// Seconds each frame shows. Changing it affects the Animates created
   /// afterwards; a running one keeps the duration it was created with.
@@ -42,13 +46,17 @@ class Animation : public Ref {
   unsigned int getLoops() const { return loops_; }
   void setLoops(unsigned int loops) { loops_ = loops; }
   /// Seconds of one pass: frame count × delay per unit.
-  float getDuration() const { return static_cast<float>(frames_.size()) * delayPerUnit_; }
+  float getDuration() const { return static_cast<float>(frames_->size()) * delayPerUnit_; }
 
  private:
   Animation(std::vector<RefPtr<SpriteFrame>> frames, float delayPerUnit, unsigned int loops)
-      : frames_(std::move(frames)), delayPerUnit_(delayPerUnit), loops_(loops) {}
+      : frames_(std::make_shared<std::vector<RefPtr<SpriteFrame>>>(std::move(frames))),
+        delayPerUnit_(delayPerUnit),
+        loops_(loops) {}
 
-  std::vector<RefPtr<SpriteFrame>> frames_;
+  // Shared with the Animates made from it, which keep the frames of their
+  // making; changed in place only while nobody else holds it.
+  std::shared_ptr<std::vector<RefPtr<SpriteFrame>>> frames_;
   float delayPerUnit_ = 0.0f;
   unsigned int loops_ = 1;
 };

@@ -101,17 +101,19 @@ void GEnemy::walk() {
   GBaseSprite::walk();
   targetPos = getPosition() + moveVec * kLegLength;
   const engine::Vec2 barOffset(0.0f, bodyHeight / 2.0f);
-  const float legSeconds = this->legSeconds();
-  runAction(engine::Sequence::create(engine::MoveTo::create(legSeconds, targetPos),
-                                     engine::CallFunc::create([this] { changeMoveVec(); }),
-                                     engine::CallFunc::create([this] { walk(); })));
   if (bloodBarLayer) {
-    // The bar's own moves end with the enemy's; set it exactly above the head
-    // so that a move still finishing this frame cannot skew the new leg.
+    // The bar's own moves (a knock-back's) end with the enemy's; set it
+    // exactly above the head so that a move still finishing this frame
+    // cannot skew the new leg.
     bloodBarLayer->stopAllActions();
     bloodBarLayer->setPosition(getPosition() + barOffset);
-    bloodBarLayer->runAction(engine::MoveTo::create(legSeconds, targetPos + barOffset));
   }
+  // The bar rides along on the leg's move: from above the head to above the
+  // leg's end, step for step with the enemy.
+  runAction(engine::Sequence::create(
+      engine::MoveTo::create(legSeconds(), targetPos, bloodBarLayer, barOffset),
+      engine::CallFunc::create([this] { changeMoveVec(); }),
+      engine::CallFunc::create([this] { walk(); })));
 }
 
 float GEnemy::legSeconds() const {

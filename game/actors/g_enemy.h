@@ -46,7 +46,8 @@ class GEnemy : public GBaseSprite {
   /// End point of the current leg, map coordinates.
   engine::Vec2 targetPos;
   /// The group holding the blood bar: a child of the tile map (not of the
-  /// enemy), moved along with the enemy by its own actions.
+  /// enemy). A walk leg's move carries it along; a knock-back moves it by a
+  /// copy of the enemy's own.
   engine::RefPtr<engine::Node> bloodBarLayer;
   /// The bar's fill inside `bloodBarLayer`.
   engine::RefPtr<engine::ProgressTimer> bloodBar;
@@ -55,7 +56,8 @@ class GEnemy : public GBaseSprite {
   /// (3180, 1920): draws side, then half, then offset from the side's middle.
   engine::Vec2 initEnemyPosition();
   /// One walk leg of 300 points along `moveVec` in 300 / speed s, then a
-  /// random turn and the next leg, for ever; the bar follows.
+  /// random turn and the next leg, for ever; the bar rides along on the
+  /// leg's move (it has no action of its own while the enemy walks).
   void walk() override;
   /// How long one walk leg of 300 points takes at `speed`, in seconds.
   float legSeconds() const;

@@ -16,6 +16,7 @@
 #include "engine/graphics/texture_cache.h"
 #include "engine/ui/layout_loader.h"
 #include "game/battle/hello_world.h"
+#include "game/collision/collision_file_cache.h"
 #include "game/progress/player.h"
 #include "game/shell/asset_manifest.h"
 
@@ -86,6 +87,11 @@ void GLoad::loadUpdate(float) {
     // reads nothing from the disk.
     for (const assetManifest::LayoutRequirement& layout : assetManifest::layouts())
       engine::ui::preloadLayout(std::string(layout.file));
+    // So are the collision polygons, which the first blow of the battle
+    // would otherwise read and parse in the middle of a frame.
+    for (const std::string_view file :
+         {assetManifest::kHeroCollision, assetManifest::kEnemyCollision})
+      (void)loadCollisionFile(file);
     engine::Director::getInstance()->replaceScene(HelloWorld::createScene());
     return;
   }

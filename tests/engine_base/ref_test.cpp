@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -115,41 +114,35 @@ TEST(RefVector, IteratesRawPointersInOrder) {
   EXPECT_FALSE(list.indexOf(nullptr).has_value());
 }
 
-// Sorting puts a list that is nearly in order right by moving the few that
-// moved, and one far from its order by sorting it afresh; either way every
-// element is there once, with its one reference.
-TEST(RefVector, SortsListsNearOrFarFromTheirOrder) {
-  const auto reversed = [] {
-    std::vector<int> ids(40);
-    for (int i = 0; i < 40; ++i) ids[i] = 40 - i;
-    return ids;
-  };
-  const struct {
-    const char* what;
+TEST(RefVector, SortsNearlyOrderedAndDisorderedListsAlike) {
+  struct Case {
+    const char* name;
     std::vector<int> ids;
-  } cases[] = {
-      {"empty", {}},
-      {"one", {7}},
-      {"in order", {1, 2, 3, 4}},
-      {"one moved to the front", {2, 3, 4, 5, 6, 1}},
-      {"one moved to the back", {6, 1, 2, 3, 4, 5}},
-      {"two swapped pairs", {2, 1, 3, 5, 4}},
-      {"reversed, far from its order", reversed()},
   };
-  for (const auto& c : cases) {
+  // Nearly in order (put right element by element) and far from it (beyond
+  // the bound on moves, where the sort starts over in full).
+  std::vector<int> reversed;
+  for (int id = 40; id >= 1; --id) reversed.push_back(id);
+  const Case cases[] = {
+      {"empty", {}},
+      {"sorted", {1, 2, 3, 4}},
+      {"one moved back", {1, 2, 4, 5, 3, 6}},
+      {"one moved to the front", {6, 1, 2, 3, 4, 5}},
+      {"neighbours swapped", {2, 1, 4, 3, 6, 5}},
+      {"reversed", reversed},
+  };
+  for (const Case& c : cases) {
     std::vector<int> destroyed;
     RefVector<Tracked> list;
     for (int id : c.ids) list.pushBack(makeRef<Tracked>(&destroyed, id));
     list.sort([](const Tracked* a, const Tracked* b) { return a->id() < b->id(); });
     std::vector<int> ids;
-    for (Tracked* t : list) {
-      ids.push_back(t->id());
-      EXPECT_EQ(t->referenceCount(), 1) << c.what;
-    }
-    std::vector<int> expected = c.ids;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(ids, expected) << c.what;
-    EXPECT_TRUE(destroyed.empty()) << c.what;
+    for (const Tracked* t : list) ids.push_back(t->id());
+    std::vector<int> expected;
+    for (int id = 1; id <= static_cast<int>(c.ids.size()); ++id) expected.push_back(id);
+    EXPECT_EQ(ids, expected) << c.name;
+    EXPECT_TRUE(destroyed.empty()) << c.name << ": every element is still held once";
+    for (const auto& ref : list.refs()) EXPECT_EQ(ref->referenceCount(), 1) << c.name;
   }
 }
 

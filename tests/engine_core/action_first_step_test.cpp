@@ -214,5 +214,35 @@ TEST_F(FirstStepTest, AnActionOffTheStageTakesItsFirstStepWhenItsNodeEnters) {
       << "the time counts from the entry; the stray never runs";
 }
 
+TEST_F(FirstStepTest, AWaitingActionKeepsItsPlaceWhileTheListIsSweptAroundIt) {
+  // Started off the stage among others, most of which stop while it waits:
+  // the stopped ones are swept out of the list, and it moves up.
+  std::vector<int> calls;
+  auto waiting = Node::create();
+  for (int i = 0; i < 64; ++i) node->runAction(DelayTime::create(5.0f));
+  waiting->runAction(CallFunc::create([&] { calls.push_back(1); }));
+  for (int i = 0; i < 100; ++i) mover->runAction(DelayTime::create(5.0f));
+  for (int i = 0; i < 100; ++i) node->runAction(DelayTime::create(5.0f));
+  harness.runFrames(1);
+  node->stopAllActions();
+  harness.runFrames(2);
+  EXPECT_EQ(harness.director().getActionManager()->getNumberOfRunningActions(), 101u);
+  EXPECT_TRUE(calls.empty());
+  // A second one on the same node; it enters during a frame, and both take
+  // their first step in that frame, in start order.
+  waiting->runAction(CallFunc::create([&] { calls.push_back(2); }));
+  harness.runFrames(1);
+  std::uint64_t entered = 0;
+  node->runAction(CallFunc::create([&] {
+    scene->addChild(waiting);
+    entered = frame();
+  }));
+  harness.runFrames(1);
+  EXPECT_EQ(entered, frame());
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  harness.runFrames(3);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,8 @@
 // it is freed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -115,6 +117,35 @@ TEST_F(ActionSafety, AnActionWhoseTargetDiesIsDropped) {
   harness.runSeconds(0.5);
   EXPECT_EQ(log->back(), "~victim");
   EXPECT_EQ(harness.director().getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionSafety, AStoppedActionMayHoldTheLastHandleOfNodesWithActionsOfTheirOwn) {
+  // Each stopped sequence holds, in its callback, the only handle of a node
+  // that runs actions of its own: letting go of the sequences destroys those
+  // nodes, which drops their actions in the middle of the manager's work.
+  auto holder = Node::create();
+  scene->addChild(holder);
+  constexpr int kHeld = 100;
+  for (int i = 0; i < kHeld; ++i) {
+    auto held = ProbeNode::create("held", log);
+    held->runAction(RepeatForever::create(DelayTime::create(0.1f)));
+    held->runAction(DelayTime::create(1.0f));
+    holder->runAction(
+        Sequence::create(DelayTime::create(1.0f), CallFunc::create([held] { held->setTag(1); })));
+  }
+  ActionManager& manager = *harness.director().getActionManager();
+  EXPECT_EQ(manager.getNumberOfRunningActions(), 3u * kHeld);
+  harness.runFrames(2);
+  holder->stopAllActions();
+  EXPECT_EQ(manager.getNumberOfRunningActions(), 2u * kHeld) << "the held nodes' actions wait";
+  harness.runSeconds(1.0);
+  EXPECT_EQ(std::count(log->begin(), log->end(), "~held"), kHeld);
+  EXPECT_EQ(manager.getNumberOfRunningActions(), 0u);
+  // The manager goes on as before.
+  bool called = false;
+  holder->runAction(CallFunc::create([&] { called = true; }));
+  harness.runFrames(1);
+  EXPECT_TRUE(called);
 }
 
 TEST_F(ActionSafety, AZeroStepMayStopOrDestroyWhatWaitsForItsOwn) {

@@ -135,6 +135,47 @@ TEST_F(ActionTest, MovesCarryTimeAcrossStepsAndRounds) {
   expectNear(looping->getPosition(), {100, 0});
 }
 
+TEST_F(ActionTest, AFollowerRidesAlongOnTheMoveFromWhereItStands) {
+  auto node = addNode({10, 10});
+  auto follower = addNode({0, 0});
+  node->runAction(MoveTo::create(0.2f, {110, 10}, follower, {0, 30}));
+  harness.runFrames(6);  // half way: 0.1 s of 0.2 s
+  EXPECT_EQ(node->getPosition(), Vec2(60, 10));
+  // From its own start (0, 0) towards (110, 40), not from the node's start plus the offset.
+  EXPECT_EQ(follower->getPosition(), Vec2(55, 20));
+  harness.runFrames(6);
+  EXPECT_EQ(follower->getPosition(), Vec2(110, 40));
+
+  // Stopped with its move, it stays where the move left it.
+  node->setPosition({0, 0});
+  follower->setPosition({0, 0});
+  Action* move = node->runAction(MoveTo::create(0.2f, {100, 0}, follower, {0, 50}));
+  harness.runFrames(3);
+  node->stopAction(move);
+  harness.runFrames(10);
+  EXPECT_EQ(follower->getPosition(), Vec2(25, 12.5f));
+}
+
+TEST_F(ActionTest, AFollowerStandsEachFrameWhereAMoveOfItsOwnWouldPutIt) {
+  // Awkward numbers, so that a follower placed at the node plus the offset
+  // rounds differently from a move of its own.
+  const Vec2 end(333.3f, 77.7f);
+  const Vec2 offset(0.3f, 215.2f);
+  auto node = addNode({0.1f, 0.7f});
+  auto follower = addNode({5.3f, 215.9f});
+  auto twin = addNode({5.3f, 215.9f});
+  node->runAction(
+      Sequence::create(MoveTo::create(1.5f, end, follower, offset), CallFunc::create([] {})));
+  twin->runAction(MoveTo::create(1.5f, end + offset));
+  for (int frame = 0; frame < 100; ++frame) {
+    harness.runFrames(1);
+    ASSERT_EQ(follower->getPosition(), twin->getPosition()) << "frame " << frame;
+  }
+  // A copy carries the same follower.
+  auto copy = staticRefCast<MoveTo>(MoveTo::create(1.0f, end, follower, offset)->clone());
+  EXPECT_EQ(copy->getFollower(), follower.get());
+}
+
 TEST_F(ActionTest, MovesStackWithOtherMoves) {
   auto node = addNode({5, 5});
   node->runAction(MoveBy::create(0.5f, {100, 0}));

@@ -68,6 +68,19 @@ TEST_F(AnimationTest, RepeatForeverCyclesFramesEveryTenthOfASecond) {
   }
 }
 
+TEST_F(AnimationTest, EachRoundShowsItsFirstPictureAgainWhateverWasShownMeanwhile) {
+  // A loop of one picture changes nothing within a round; at each new round
+  // it puts its picture back, over one the game set in between.
+  sprite->runAction(RepeatForever::create(Animate::create(frames(1, 0.1f))));
+  harness.runFrames(1);
+  EXPECT_EQ(sprite->getSpriteFrame(), frame(1));
+  sprite->setSpriteFrame(frame(4));
+  harness.runFrames(4);
+  EXPECT_EQ(sprite->getSpriteFrame(), frame(4)) << "within the round";
+  harness.runFrames(2);  // 0.1 s: the second round begins
+  EXPECT_EQ(sprite->getSpriteFrame(), frame(1));
+}
+
 TEST_F(AnimationTest, DurationAndTimingInASequence) {
   RefPtr<Animation> three = frames(3, 0.1f);
   three->setLoops(2);
@@ -117,6 +130,23 @@ TEST_F(AnimationTest, TheCachedAnimationKeepsItsFirstFrameCountAndTakesANewDelay
   EXPECT_EQ(shown[8], 2) << "game frame 9 is at 0.15 s";
   EXPECT_EQ(shown[16], 2);
   EXPECT_EQ(shown[17], 3);
+}
+
+TEST_F(AnimationTest, AFrameAddedLaterJoinsOnlyTheAnimatesMadeAfterIt) {
+  RefPtr<Animation> animation = frames(2, 0.1f);
+  RefPtr<Animate> before = Animate::create(animation);
+  animation->addSpriteFrame(RefPtr<SpriteFrame>(frame(3)));
+  RefPtr<Animate> after = Animate::create(animation);
+  EXPECT_EQ(animation->getFrameCount(), 3u);
+
+  sprite->runAction(RepeatForever::create(before));
+  // Frame f ends at f / 60 s: two pictures of 0.1 s, round and round.
+  const std::vector<int> shown = shownOver(18);
+  EXPECT_EQ(shown[5], 2);
+  EXPECT_EQ(shown[11], 1) << "the second round begins at 0.2 s with the first picture";
+  sprite->stopAllActions();
+  sprite->runAction(after);
+  EXPECT_EQ(shownOver(14)[13], 3);
 }
 
 TEST_F(AnimationTest, CloneReplaysOnAnotherSprite) {
