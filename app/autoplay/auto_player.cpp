@@ -57,10 +57,13 @@ void AutoPlayer::letGo() {
   releaseStick();
 }
 
+bool AutoPlayer::tapDue(double lastSeconds, double intervalSeconds) const {
+  return nowSeconds() - lastSeconds >= intervalSeconds;
+}
+
 void AutoPlayer::tap(int id, engine::Vec2 at, double& lastSeconds, double intervalSeconds) {
-  const double now = nowSeconds();
-  if (now - lastSeconds < intervalSeconds) return;
-  lastSeconds = now;
+  if (!tapDue(lastSeconds, intervalSeconds)) return;
+  lastSeconds = nowSeconds();
   touches_(Code::Began, id, at);
   down_.push_back(Tap{id, at});
 }
@@ -122,7 +125,9 @@ void AutoPlayer::beforeFrame() {
   const int step = world->hero ? nextComboStep(*world->hero, sinceLastEnd) : 1;
   const BattleIntent intent = decideBattle(*world, reaches_, wander_, focus_, now, step);
   steer(intent.walkDegrees, world->getChildByTag<GRocker>(kRockerTag));
-  if (intent.pressAttack) {
+  // The buttons are looked for only when a tap is due: the look walks the
+  // whole field.
+  if (intent.pressAttack && tapDue(lastAttackSeconds_, kTapIntervalSeconds)) {
     if (engine::Node* button = runner::findFrontMostByTag(scene, kAttackButtonTag))
       tap(kAttackTouchId, runner::worldCentreOf(*button), lastAttackSeconds_, kTapIntervalSeconds);
   }
@@ -132,7 +137,7 @@ void AutoPlayer::beforeFrame() {
             panel ? runner::findFrontMostByName(panel, intent.tapPanel->button) : nullptr)
       tap(kPanelTouchId, runner::worldCentreOf(*button), lastPanelSeconds_, kPanelIntervalSeconds);
   }
-  if (intent.pressSkill) {
+  if (intent.pressSkill && tapDue(lastSkillSeconds_, kTapIntervalSeconds)) {
     if (engine::Node* button = runner::findFrontMostByName(world->uiBar.get(), kSkillButtonName))
       tap(kSkillTouchId, runner::worldCentreOf(*button), lastSkillSeconds_, kTapIntervalSeconds);
   }

@@ -74,6 +74,8 @@ class AutoPlayer {
   };
 
   void liftTaps();
+  // Whether a tap whose last one was at `lastSeconds` may come again.
+  bool tapDue(double lastSeconds, double intervalSeconds) const;
   void tap(int id, engine::Vec2 at, double& lastSeconds, double intervalSeconds);
   void steer(const std::optional<float>& degrees, const GRocker* rocker);
   void releaseStick();
