@@ -1,6 +1,7 @@
 #include "game/battle/attack_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/actors/actor_state.h"
 #include "game/actors/g_enemy.h"
@@ -34,7 +35,12 @@ bool hitLandsAt(const PolygonPoints& attackOnMap, const GEnemy& enemy, engine::V
 
 namespace {
 
-bool reachesWithin(const Hero& hero, const GEnemy& enemy, int comboStep, float lateSeconds) {
+// Whether a normal attack pressed now hits `enemy`, tested where its walk
+// carries it by the time each test comes and, given `lateSeconds`, also that
+// much later. Heroes 1 and 3 test once, from where they stand; hero 2's
+// bullet at each test of its flight along moveVec, from its start to its end.
+bool reachesWithin(const Hero& hero, const GEnemy& enemy, int comboStep,
+                   std::optional<float> lateSeconds) {
   const PolygonPoints reach =
       PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
   const int tests =
@@ -51,7 +57,7 @@ bool reachesWithin(const Hero& hero, const GEnemy& enemy, int comboStep, float l
     PolygonPoints placed = reach;
     placed.translate(point);
     if (hitLandsAt(placed, enemy, enemy.positionAfter(delay)) &&
-        hitLandsAt(placed, enemy, enemy.positionAfter(delay + lateSeconds)))
+        (!lateSeconds || hitLandsAt(placed, enemy, enemy.positionAfter(delay + *lateSeconds))))
       return true;
   }
   return false;
@@ -73,26 +79,7 @@ bool normalAttackSurelyReaches(const Hero& hero, const GEnemy& enemy, int comboS
 }
 
 bool normalAttackWouldReach(const Hero& hero, const GEnemy& enemy, int comboStep) {
-  const PolygonPoints reach =
-      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
-  // Heroes 1 and 3 test once, from where they stand; hero 2's bullet at each
-  // test of its flight along moveVec, from its start to its end.
-  const int tests =
-      hero.kind == 2 ? static_cast<int>(kBulletSeconds / kBulletTestSeconds + 0.5f) + 1 : 1;
-  for (int test = 0; test < tests; ++test) {
-    const float flown =
-        tests > 1 ? kBulletReachPoints * static_cast<float>(test) / static_cast<float>(tests - 1)
-                  : 0.0f;
-    const engine::Vec2 point = hero.getPosition() + hero.moveVec * flown;
-    const float delay = hero.kind == 2   ? kBulletTestSeconds * static_cast<float>(test)
-                        : hero.kind == 3 ? kHeroThreeHitDelaySeconds
-                                         : 0.0f;
-    if (!hitConsiders(enemy, point, false)) continue;
-    PolygonPoints placed = reach;
-    placed.translate(point);
-    if (hitLandsAt(placed, enemy, enemy.positionAfter(delay))) return true;
-  }
-  return false;
+  return reachesWithin(hero, enemy, comboStep, std::nullopt);
 }
 
 float lightBulletHitSeconds(int index) {
