@@ -1,7 +1,5 @@
 #include "app/headless/scene_query.h"
 
-#include <functional>
-
 #include "engine/core/director.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -22,25 +20,28 @@ T* runningLayer() {
   return nullptr;
 }
 
-// Calls `visit` for every visible node under `node`, in the order they are
-// drawn: the children of negative z-order, the node, then the others.
-void forEachInDrawOrder(engine::Node* node, const std::function<void(engine::Node*)>& visit) {
-  if (!node->isVisible()) return;
+// The last visible node under `node` (itself included) that `matches`, in
+// the order they are drawn (the children of negative z-order, the node, then
+// the others), or null. Walked from the front backwards, so that a button in
+// front of the field is found without a look at the field behind it.
+template <class Matches>
+engine::Node* lastDrawnMatch(engine::Node* node, const Matches& matches) {
+  if (!node->isVisible()) return nullptr;
   const engine::RefVector<engine::Node>& children = node->getChildren();
-  std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-    forEachInDrawOrder(children[i], visit);
-  visit(node);
-  for (; i < children.size(); ++i) forEachInDrawOrder(children[i], visit);
+  std::size_t i = children.size();
+  for (; i > 0 && children[i - 1]->getLocalZOrder() >= 0; --i) {
+    if (engine::Node* found = lastDrawnMatch(children[i - 1], matches)) return found;
+  }
+  if (matches(node)) return node;
+  for (; i > 0; --i) {
+    if (engine::Node* found = lastDrawnMatch(children[i - 1], matches)) return found;
+  }
+  return nullptr;
 }
 
-engine::Node* findFrontMost(engine::Node* root, const std::function<bool(engine::Node*)>& matches) {
-  engine::Node* found = nullptr;
-  if (!root) return nullptr;
-  forEachInDrawOrder(root, [&](engine::Node* node) {
-    if (matches(node)) found = node;
-  });
-  return found;
+template <class Matches>
+engine::Node* findFrontMost(engine::Node* root, const Matches& matches) {
+  return root ? lastDrawnMatch(root, matches) : nullptr;
 }
 
 }  // namespace
