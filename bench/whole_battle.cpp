@@ -21,13 +21,15 @@
 // scripts/bench to time the process from its start to its exit.
 //
 // With WHOLE_BATTLE_SLOW_FRAMES set, every loading and battle frame over
-// 0.5 ms is listed on stderr, with its CPU time.
+// that many milliseconds (0.5 if it is not a number) is listed on stderr,
+// with its CPU time.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,7 +57,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesPerSecond = 60;
 constexpr double kGamePi = 3.1415926;
-constexpr double kSlowFrameSeconds = 0.5e-3;
+constexpr double kDefaultSlowFrameSeconds = 0.5e-3;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -302,10 +304,14 @@ void logicRun(const std::string& assetDir, bool storeInMemory = false) {
   FrameTimes loadingCpu;
   const FrameTimes loading = run.startBattle(&loadingCpu);
   const double startUp = secondsSince(launched);
-  const bool listSlowFrames = std::getenv("WHOLE_BATTLE_SLOW_FRAMES") != nullptr;
+  const char* slowFrames = std::getenv("WHOLE_BATTLE_SLOW_FRAMES");
+  const bool listSlowFrames = slowFrames != nullptr;
+  const double slowFrameSeconds = listSlowFrames && std::atof(slowFrames) > 0
+                                      ? std::atof(slowFrames) * 1e-3
+                                      : kDefaultSlowFrameSeconds;
   if (listSlowFrames) {
     for (std::size_t i = 0; i < loading.seconds.size(); ++i) {
-      if (loading.seconds[i] > kSlowFrameSeconds)
+      if (loading.seconds[i] > slowFrameSeconds)
         std::fprintf(stderr, "loading frame %zu: %.3f ms (%.3f ms of CPU)\n", i,
                      loading.seconds[i] * 1e3, loadingCpu.seconds[i] * 1e3);
     }
@@ -323,7 +329,7 @@ void logicRun(const std::string& assetDir, bool storeInMemory = false) {
     run.steer(i, true);
     battle.add(run.frame());
     battleCpu.add(run.lastFrameCpuSeconds());
-    if (listSlowFrames && battle.seconds.back() > kSlowFrameSeconds)
+    if (listSlowFrames && battle.seconds.back() > slowFrameSeconds)
       std::fprintf(stderr, "battle frame %d: %.3f ms (%.3f ms of CPU)\n", i,
                    battle.seconds.back() * 1e3, run.lastFrameCpuSeconds() * 1e3);
     // The runner's record of the sound calls is the harness's, not the game's.
