@@ -162,8 +162,11 @@ constexpr float kEarlyHitSeconds = 0.2f;
 constexpr float kEarlyHitPoints = 120.0f;
 // The hero steps this far a movement tick.
 constexpr float kHeroStepPoints = 8.0f;
-// A level bullet still lands this far above or below the target's middle.
+// A knock-back is judged by how far it leaves the target above or below the
+// hero beyond this; and within this (the shortest body's half height and
+// the hit's, less a walk's drift: 40 to 120 tried) the hero walks level.
 constexpr float kLevelSlackPoints = 40.0f;
+constexpr float kWalkLevelPoints = 100.0f;
 constexpr float kSameFrameSeconds = 1e-3f;
 // Of two knock-backs that leave the target alike for the next bullet, the
 // one that leaves it nearer the field's middle, by this much a point; one
@@ -175,6 +178,9 @@ constexpr float kNearEdgePenalty = 1000.0f;
 constexpr float kEarlyLeadSeconds = 0.25f;
 constexpr float kLateLeadSeconds = 0.5f;
 
+// Hero 2's spots beside its target are about this far from it, between
+// the early one and the late one (200 to 300 tried).
+constexpr float kHeroTwoSpotPoints = 250.0f;
 // Hero 2 starts its skill when its light bullets would make this many hits.
 constexpr int kLightBulletHits = 2;
 // Hero 2's entry of the hero collision file holds the light bullets' points.
@@ -190,8 +196,12 @@ float secondsToDown(const Hero& hero, const GEnemy& enemy, engine::Vec2 at) {
   const float perHit = hero.kind == 3 ? kHeroThreeHitSeconds : kHeroTwoHitSeconds;
   const std::int32_t damage = std::max(hero.attack, 1);
   const std::int32_t hits = (enemy.blood + damage - 1) / damage;
-  return static_cast<float>(hits) * perHit +
-         at.distance(enemy.positionAfter(kTargetLookSeconds)) / kHeroPointsPerSecond;
+  const engine::Vec2 then = enemy.positionAfter(kTargetLookSeconds);
+  // Hero 2 fires level from a spot beside its target: the walk there.
+  const float walk = hero.kind == 2 ? std::abs(then.y - at.y) +
+                                          std::abs(std::abs(then.x - at.x) - kHeroTwoSpotPoints)
+                                    : at.distance(then);
+  return static_cast<float>(hits) * perHit + walk / kHeroPointsPerSecond;
 }
 
 // The enemy heroes 2 and 3 fight until it is down: the one focused, while it
@@ -306,7 +316,7 @@ float reachAlong(const GEnemy& enemy, engine::Vec2 way) {
 // Where hero 2 walks to fight `foe`: to the spot level with where it will
 // be (on the side the hero is, unless that is near an edge) from which a
 // bullet lands on it early (no bullets' tests running: the first bullet
-// starts them) or late (in their rhythm); within kLevelSlackPoints of level,
+// starts them) or late (in their rhythm); within kWalkLevelPoints of level,
 // level towards it, or away while nearer than the spot, so that the hero
 // faces level when it presses.
 float heroTwoApproach(const GEnemy& foe, engine::Vec2 at, float recoilSeconds, bool testsRunning) {
@@ -320,7 +330,7 @@ float heroTwoApproach(const GEnemy& foe, engine::Vec2 at, float recoilSeconds, b
       (testsRunning ? kLateHitPoints : kEarlyHitPoints) + reachAlong(foe, engine::Vec2(1.0f, 0.0f));
   engine::Vec2 spot = then + engine::Vec2(side * off, 0.0f);
   if (!inland(spot, kLetGoInlandPoints)) spot = then - engine::Vec2(side * off, 0.0f);
-  if (std::abs(spot.y - at.y) > kLevelSlackPoints) return angleDegrees(spot - at);
+  if (std::abs(spot.y - at.y) > kWalkLevelPoints) return angleDegrees(spot - at);
   const bool towards = std::abs(then.x - at.x) >= off - kHeroStepPoints;
   return (then.x > at.x) == towards ? 0.0f : angleDegrees(engine::Vec2(-1.0f, 0.0f));
 }

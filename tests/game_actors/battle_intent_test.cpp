@@ -717,6 +717,18 @@ TEST_F(FocusedFightTest, KeepsToItsTargetUntilItIsDown) {
   EXPECT_EQ(focus.target->getPosition(), at + engine::Vec2(-250, 0));
 }
 
+TEST_F(FocusedFightTest, HeroTwoGoesForTheTargetItCanFireLevelAtSoonest) {
+  world().hero->kind = 2;
+  world().hero->attack = 100;
+  // Alike but for where they stand: one level with the hero 250 points off,
+  // where it fires from; one nearer, but 200 points above (450 points of
+  // walking to a spot level with it).
+  GEnemy& level = place(5, {250, 0}, {250, 0});
+  place(5, {0, 200}, {0, 200});
+  decide();
+  EXPECT_EQ(focus.target, &level);
+}
+
 // A kind-5 body reaches 34 points across and a level hit of hero 2 100 wide:
 // they meet with the enemy 74 behind to 94 ahead of the bullet.
 TEST_F(FocusedFightTest, HeroTwoKnocksItsTargetAcrossWithALateHit) {
