@@ -375,6 +375,13 @@ std::optional<PlannedShot> planBullet(const HelloWorld& world, const GEnemy& foe
     if (!earlyToo && straight->seconds > kEarlyHitSeconds + kSameFrameSeconds) return std::nullopt;
     return PlannedShot{false, angleDegrees(shot.aim), straight->seconds};
   }
+  // Only a test after the turn can land late: none comes when the tests'
+  // rhythm puts the flight's last one before it.
+  const float lastTest =
+      shot.firstTestSeconds +
+      kBulletTestSeconds * std::floor((kBulletSeconds - shot.firstTestSeconds - kSameFrameSeconds) /
+                                      kBulletTestSeconds);
+  if (lastTest < shot.turnAfterSeconds) return std::nullopt;
   const engine::Vec2 middle(kFieldWidth / 2, kFieldHeight / 2);
   std::optional<PlannedShot> best;
   float bestScore = 0.0f;

@@ -1,6 +1,8 @@
 #include "game/battle/attack_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 
 #include "game/actors/actor_state.h"
@@ -148,7 +150,7 @@ std::optional<BulletHit> bulletSurelyHits(const BulletShot& shot, const GEnemy& 
   if (state == ATTACK || state == DEAD || (state == INJURED && recoilSeconds < 0.0f))
     return std::nullopt;
   const bool recoiling = state == INJURED;
-  std::vector<engine::Vec2> where;
+  std::array<engine::Vec2, std::size(kRecoilTurnsDegrees)> where{};
   for (float t = shot.firstTestSeconds; t < kBulletSeconds - kBulletGoneSlackSeconds;
        t += kBulletTestSeconds) {
     const float enemySeconds = pressInSeconds + t;
@@ -160,12 +162,12 @@ std::optional<BulletHit> bulletSurelyHits(const BulletShot& shot, const GEnemy& 
             enemy.getPosition().distance(enemy.positionAfter(enemySeconds + kBulletTestSeconds)) +
                 1.0f)
       return std::nullopt;
-    where.clear();
+    std::size_t places = 0;
     if (recoiling) {
       for (float turn : kRecoilTurnsDegrees)
-        where.push_back(recoilingEnemyAt(enemy, recoilSeconds, enemySeconds, turn));
+        where[places++] = recoilingEnemyAt(enemy, recoilSeconds, enemySeconds, turn);
     } else {
-      where.push_back(enemy.positionAfter(enemySeconds));
+      where[places++] = enemy.positionAfter(enemySeconds);
     }
     const bool turned = t > shot.turnAfterSeconds;
     const engine::Vec2 point = shot.from + shot.aim * (kBulletReachPoints * t / kBulletSeconds);
@@ -173,10 +175,11 @@ std::optional<BulletHit> bulletSurelyHits(const BulletShot& shot, const GEnemy& 
         2, turned ? shot.turnedDir : shot.aimDir, shot.comboStep);
     placed.translate(point);
     std::size_t lands = 0;
-    for (const engine::Vec2& at : where) {
-      if (point.distance(at) <= kHitReachPoints && hitLandsAt(placed, enemy, at)) ++lands;
+    for (std::size_t i = 0; i < places; ++i) {
+      if (point.distance(where[i]) <= kHitReachPoints && hitLandsAt(placed, enemy, where[i]))
+        ++lands;
     }
-    if (lands == where.size()) return BulletHit{t, turned ? shot.turnedAim : shot.aim};
+    if (lands == places) return BulletHit{t, turned ? shot.turnedAim : shot.aim};
     if (lands > 0) return std::nullopt;
   }
   return std::nullopt;
