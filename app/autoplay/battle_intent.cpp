@@ -1,6 +1,7 @@
 #include "app/autoplay/battle_intent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/battle/battle_constants.h"
 #include "game/battle/hello_world.h"
 #include "game/collision/collision_file_cache.h"
+#include "game/collision/polygon_collision.h"
 #include "game/panels/panel_tags.h"
 #include "game/panels/physical_shortage_layer.h"
 
@@ -124,6 +126,61 @@ constexpr float kSpinCrowdPoints = 350.0f;
 // While it spins the hero looks this far ahead, one area test, for its way.
 constexpr int kSpinHeadings = 16;
 constexpr float kSpinLookPoints = 500.0f;
+// The game's frame: the player counts the battle's time in frames, as the
+// bullets' tests and the movement tick come on frames.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr std::int64_t framesOf(double seconds) {
+  return static_cast<std::int64_t>(seconds / kFrameSeconds + 0.5);
+}
+constexpr std::int64_t kBulletTestFrames = framesOf(kBulletTestSeconds);
+// Hero 2's attack ends this many frames after its press, and the movement
+// tick that turns the hero again comes this many after that; a bullet's test
+// in that tick's frame runs before it.
+constexpr std::int64_t kHeroTwoAttackFrames = framesOf(kHeroTwoAttackSeconds);
+constexpr std::int64_t kFirstTickFrames = 2;
+// A tap goes down in the frame after the look and up, pressing the button,
+// in the one after that.
+constexpr std::int64_t kPressFrames = 2;
+// Hero 2 tries knock-backs this many degrees apart.
+constexpr int kPushHeadings = 36;
+// After a knock-back the target walks on about this far before the next
+// bullet can reach it (the 0.1 s between its recoil's end and that hit).
+constexpr float kWalkBeforeNextHitPoints = 15.0f;
+// A late hit lands at a test 270 to 290 points out, the one before it 60
+// points short having missed: on an enemy about this much farther away than
+// the reach along the way of its body's and the hit's half sizes (found the
+// best of 210 to 270 in ten-minute battles).
+constexpr float kLateHitPoints = 230.0f;
+constexpr float kHitHalfSizePoints = 55.0f;
+// The first bullet, with no tests running, can only land early; unless the
+// target is near, at most this long after the press: a target it knocks
+// off farther is beyond the late reach of the bullet after it, which must
+// be pressed within a few frames to keep the tests' rhythm.
+constexpr float kEarlyHitSeconds = 0.2f;
+// For it the hero makes for this much beyond the reach, where the test
+// 120 points out meets the target (60 to 180 tried).
+constexpr float kEarlyHitPoints = 120.0f;
+// The hero steps this far a movement tick.
+constexpr float kHeroStepPoints = 8.0f;
+// A knock-back is judged by how far it leaves the target above or below the
+// hero beyond this; and within this (the shortest body's half height and
+// the hit's, less a walk's drift: 40 to 120 tried) the hero walks level.
+constexpr float kLevelSlackPoints = 40.0f;
+constexpr float kWalkLevelPoints = 100.0f;
+constexpr float kSameFrameSeconds = 1e-3f;
+// Of two knock-backs that leave the target alike for the next bullet, the
+// one that leaves it nearer the field's middle, by this much a point; one
+// that leaves it near an edge, whence it would walk off, only with none
+// better.
+constexpr float kMiddleWeight = 0.05f;
+constexpr float kNearEdgePenalty = 1000.0f;
+// About when such bullets land after the look.
+constexpr float kEarlyLeadSeconds = 0.25f;
+constexpr float kLateLeadSeconds = 0.5f;
+
+// Hero 2's spots beside its target are about this far from it, between
+// the early one and the late one (200 to 300 tried).
+constexpr float kHeroTwoSpotPoints = 250.0f;
 // Hero 2 starts its skill when its light bullets would make this many hits.
 constexpr int kLightBulletHits = 2;
 // Hero 2's entry of the hero collision file holds the light bullets' points.
@@ -139,8 +196,12 @@ float secondsToDown(const Hero& hero, const GEnemy& enemy, engine::Vec2 at) {
   const float perHit = hero.kind == 3 ? kHeroThreeHitSeconds : kHeroTwoHitSeconds;
   const std::int32_t damage = std::max(hero.attack, 1);
   const std::int32_t hits = (enemy.blood + damage - 1) / damage;
-  return static_cast<float>(hits) * perHit +
-         at.distance(enemy.positionAfter(kTargetLookSeconds)) / kHeroPointsPerSecond;
+  const engine::Vec2 then = enemy.positionAfter(kTargetLookSeconds);
+  // Hero 2 fires level from a spot beside its target: the walk there.
+  const float walk = hero.kind == 2 ? std::abs(then.y - at.y) +
+                                          std::abs(std::abs(then.x - at.x) - kHeroTwoSpotPoints)
+                                    : at.distance(then);
+  return static_cast<float>(hits) * perHit + walk / kHeroPointsPerSecond;
 }
 
 // The enemy heroes 2 and 3 fight until it is down: the one focused, while it
@@ -159,7 +220,6 @@ const GEnemy* focusedTarget(const HelloWorld& world, Focus& focus, engine::Vec2 
       focus.target = nullptr;
   }
   if (focus.target) return focus.target;
-  focus.recoilSinceSeconds = -1.0;
   float best = 0.0f;
   for (const GEnemy* enemy : world.enemyVect) {
     if (enemy == doomed || !alive(*enemy) || at.distance(enemy->getPosition()) > kSightPoints ||
@@ -240,6 +300,149 @@ bool wantsSkill(const HelloWorld& world, const GEnemy* nearestFoe) {
   return nearestFoe && at.distance(nearestFoe->getPosition()) <= kSkillRangePoints;
 }
 
+// How far `enemy`'s body and a bullet's hit reach along `way` from their
+// middles.
+float reachAlong(const GEnemy& enemy, engine::Vec2 way) {
+  const PolygonPoints body = PolygonCollision::getEnemyPolygon(&enemy);
+  float halfWidth = 0.0f;
+  float halfHeight = 0.0f;
+  for (int i = 0; i < PolygonPoints::kQuadVertices; ++i) {
+    halfWidth = std::max(halfWidth, std::abs(body.points[static_cast<std::size_t>(i)].x));
+    halfHeight = std::max(halfHeight, std::abs(body.points[static_cast<std::size_t>(i)].y));
+  }
+  return kHitHalfSizePoints + halfWidth * std::abs(way.x) + halfHeight * std::abs(way.y);
+}
+
+// Where hero 2 walks to fight `foe`: to the spot level with where it will
+// be (on the side the hero is, unless that is near an edge) from which a
+// bullet lands on it early (no bullets' tests running: the first bullet
+// starts them) or late (in their rhythm); within kWalkLevelPoints of level,
+// level towards it, or away while nearer than the spot, so that the hero
+// faces level when it presses.
+float heroTwoApproach(const GEnemy& foe, engine::Vec2 at, float recoilSeconds, bool testsRunning) {
+  // Where it will be when such a bullet lands.
+  const float lead = testsRunning ? kLateLeadSeconds : kEarlyLeadSeconds;
+  const engine::Vec2 then = foe.getState() == INJURED && recoilSeconds >= 0.0f
+                                ? recoilingEnemyAt(foe, recoilSeconds, lead)
+                                : foe.positionAfter(lead);
+  const float side = at.x < then.x ? -1.0f : 1.0f;
+  const float off =
+      (testsRunning ? kLateHitPoints : kEarlyHitPoints) + reachAlong(foe, engine::Vec2(1.0f, 0.0f));
+  engine::Vec2 spot = then + engine::Vec2(side * off, 0.0f);
+  if (!inland(spot, kLetGoInlandPoints)) spot = then - engine::Vec2(side * off, 0.0f);
+  if (std::abs(spot.y - at.y) > kWalkLevelPoints) return angleDegrees(spot - at);
+  const bool towards = std::abs(then.x - at.x) >= off - kHeroStepPoints;
+  return (then.x > at.x) == towards ? 0.0f : angleDegrees(engine::Vec2(-1.0f, 0.0f));
+}
+
+// Hero 2's press now, as planned: the hit it makes, the way the hero faces
+// when it lands (held on the joystick until then), and when.
+struct PlannedShot {
+  bool turned = false;
+  float pushDegrees = 0.0f;
+  float hitSeconds = 0.0f;  // after the press
+};
+
+// Hero 2's bullet at `foe` were it pressed now (the press comes
+// kPressFrames on, the hero facing as it does now): a hit before the hero
+// can turn (early) knocks the target on along the bullet's way, and is
+// taken only with `earlyToo` or within kEarlyHitSeconds; one after it
+// (late), along the way the joystick turns the hero to by then, chosen
+// among kPushHeadings to leave the target where the next bullet, level,
+// lands late on it again, away from the edges. Nullopt when no hit is sure.
+std::optional<PlannedShot> planBullet(const HelloWorld& world, const GEnemy& foe,
+                                      const Focus& focus, int comboStep, float recoilSeconds,
+                                      bool earlyToo) {
+  const Hero& hero = *world.hero;
+  BulletShot shot;
+  shot.from = hero.getPosition();
+  shot.aim = hero.moveVec;
+  shot.aimDir = hero.dir;
+  shot.comboStep = comboStep;
+  const std::int64_t pressFrame = focus.frames + kPressFrames;
+  if (focus.bulletTestsFromFrame >= 0) {
+    const std::int64_t since = (pressFrame - focus.bulletTestsFromFrame) % kBulletTestFrames;
+    shot.firstTestSeconds =
+        static_cast<float>(((kBulletTestFrames - since) % kBulletTestFrames) * kFrameSeconds);
+  }
+  shot.turnAfterSeconds = static_cast<float>(
+      (static_cast<double>(kHeroTwoAttackFrames + kFirstTickFrames) + 0.5) * kFrameSeconds);
+  shot.turnedAim = shot.aim;
+  shot.turnedDir = shot.aimDir;
+  const float pressIn = static_cast<float>(kFrameSeconds * kPressFrames);
+  const std::optional<BulletHit> straight = bulletSurelyHits(shot, foe, pressIn, recoilSeconds);
+  if (straight && straight->seconds < shot.turnAfterSeconds) {
+    if (!earlyToo && straight->seconds > kEarlyHitSeconds + kSameFrameSeconds) return std::nullopt;
+    return PlannedShot{false, angleDegrees(shot.aim), straight->seconds};
+  }
+  // Only a test after the turn can land late: none comes when the tests'
+  // rhythm puts the flight's last one before it.
+  const float lastTest =
+      shot.firstTestSeconds +
+      kBulletTestSeconds * std::floor((kBulletSeconds - shot.firstTestSeconds - kSameFrameSeconds) /
+                                      kBulletTestSeconds);
+  if (lastTest < shot.turnAfterSeconds) return std::nullopt;
+  const engine::Vec2 middle(kFieldWidth / 2, kFieldHeight / 2);
+  std::optional<PlannedShot> best;
+  float bestScore = 0.0f;
+  for (int h = 0; h < kPushHeadings; ++h) {
+    const float degrees = -180.0f + 360.0f * static_cast<float>(h) / kPushHeadings;
+    shot.turnedAim = unitVectorForDegrees(degrees);
+    shot.turnedDir = dirForAngle(degrees);
+    const std::optional<BulletHit> hit = bulletSurelyHits(shot, foe, pressIn, recoilSeconds);
+    if (!hit || hit->seconds < shot.turnAfterSeconds) continue;
+    const float then = pressIn + hit->seconds;
+    const engine::Vec2 struck = foe.getState() == INJURED
+                                    ? recoilingEnemyAt(foe, recoilSeconds, then)
+                                    : foe.positionAfter(then);
+    const engine::Vec2 next =
+        struck + shot.turnedAim * (kKnockBackPoints + kWalkBeforeNextHitPoints);
+    // The hero steps once along the knock-back's way and once towards the
+    // target before the next press; that bullet flies level: the bodies are
+    // narrow across and tall.
+    const engine::Vec2 heroNext = shot.from + shot.turnedAim * kHeroStepPoints;
+    const engine::Vec2 level(next.x > heroNext.x ? 1.0f : -1.0f, 0.0f);
+    float score = std::abs(std::abs(next.x - heroNext.x) - kHeroStepPoints - kLateHitPoints -
+                           reachAlong(foe, level)) +
+                  std::max(std::abs(next.y - heroNext.y) - kLevelSlackPoints, 0.0f);
+    if (!inland(next, kChaseInlandPoints)) score += kNearEdgePenalty;
+    score += kMiddleWeight * next.distance(middle);
+    if (!best || score < bestScore) {
+      best = PlannedShot{true, degrees, hit->seconds};
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+// How long `enemy` has recoiled by the frame just run; < 0 when it does
+// not, or when its recoil's start was not seen.
+float recoilSeconds(const Focus& focus, const GEnemy& enemy) {
+  for (const auto& [recoiling, since] : focus.recoilsSeen) {
+    if (recoiling == &enemy)
+      return since < 0
+                 ? -1.0f
+                 : static_cast<float>(static_cast<double>(focus.frames - since) * kFrameSeconds);
+  }
+  return -1.0f;
+}
+
+// The recoils of the frame just run: an enemy recoiling now that did not at
+// the look a frame before was hit in that frame.
+void lookAtRecoils(const HelloWorld& world, Focus& focus) {
+  std::vector<std::pair<const GEnemy*, std::int64_t>> seen;
+  for (const GEnemy* enemy : world.enemyVect) {
+    if (enemy->getState() != INJURED) continue;
+    std::int64_t since = focus.recoilsLookedAt == focus.frames - 1 ? focus.frames : -1;
+    for (const auto& [recoiling, from] : focus.recoilsSeen) {
+      if (recoiling == enemy) since = from;
+    }
+    seen.emplace_back(enemy, since);
+  }
+  focus.recoilsSeen = std::move(seen);
+  focus.recoilsLookedAt = focus.frames;
+}
+
 // Heroes 2 and 3 in a fight (they have blood, or the coins for a refill):
 // one enemy downed at a time, a one-hit kill in reach struck on the way.
 BattleIntent fightFocused(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
@@ -273,28 +476,38 @@ BattleIntent fightFocused(const HelloWorld& world, const ReachTest& reaches, Wan
     intent.walkDegrees = wander.degreesAt(nowSeconds, at);
     return intent;
   }
-  // Hero 2 times its bullets to the target's recoil, which it sees start.
-  if (foe->getState() != INJURED) {
-    focus.recoilSinceSeconds = -1.0;
-  } else if (focus.recoilSinceSeconds < 0.0) {
-    focus.recoilSinceSeconds = nowSeconds;
-  }
   if (hero.kind == 2) {
-    const float recoil = focus.recoilSinceSeconds < 0.0
-                             ? -1.0f
-                             : static_cast<float>(nowSeconds - focus.recoilSinceSeconds);
-    const float delay =
-        world.canAttack && at.distance(foe->getPosition()) <= kHeroTwoFirePoints
-            ? bulletSureHitSeconds(hero, *foe, comboStep, kHeroTwoSlackSeconds, recoil)
-            : -1.0f;
-    // A bullet that came within the recoil of the one before it would pass
-    // over the target.
-    if (delay >= 0.0f && (focus.lastShot != foe ||
-                          nowSeconds + delay >= focus.bulletHitsAtSeconds + kRecoilSeconds)) {
-      strike(*foe);
-      focus.bulletHitsAtSeconds = nowSeconds + delay;
+    // A late hit is under way: the joystick holds the way it knocks the
+    // target (the hero turns to it once its attack is over).
+    if (focus.frames >= focus.pushFromFrame && focus.frames < focus.pushUntilFrame) {
+      intent.walkDegrees = focus.pushDegrees;
       return intent;
     }
+    const float recoil = recoilSeconds(focus, *foe);
+    // An early hit knocks the target off along the bullet's way: taken near,
+    // or as the first bullet, which starts the tests in whose rhythm the next
+    // lands late.
+    const bool earlyToo = at.distance(foe->getPosition()) <= kHeroTwoFirePoints;
+    const std::optional<PlannedShot> shot =
+        world.canAttack ? planBullet(world, *foe, focus, comboStep, recoil, earlyToo)
+                        : std::nullopt;
+    const double hitsAt = shot ? nowSeconds + kFrameSeconds * kPressFrames + shot->hitSeconds : 0.0;
+    // A bullet that came within the recoil of the one before it would pass
+    // over the target.
+    if (shot && (focus.lastShot != foe || hitsAt >= focus.bulletHitsAtSeconds + kRecoilSeconds)) {
+      strike(*foe);
+      focus.bulletHitsAtSeconds = hitsAt;
+      // The joystick is let go until the press: a movement tick before it
+      // would turn the bullet's way.
+      if (shot->turned) {
+        focus.pushDegrees = shot->pushDegrees;
+        focus.pushFromFrame = focus.frames + 1;
+        focus.pushUntilFrame = focus.frames + kPressFrames + framesOf(shot->hitSeconds) - 1;
+      }
+      return intent;
+    }
+    intent.walkDegrees = heroTwoApproach(*foe, at, recoil, focus.bulletTestsFromFrame >= 0);
+    return intent;
   } else if (reaches(world, *foe, comboStep)) {
     strike(*foe);
     if (world.canAttack) return intent;
@@ -359,6 +572,16 @@ BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wan
   const Hero& hero = *world.hero;
   const engine::Vec2 at = hero.getPosition();
   const Player& player = world.player;
+  // A frame of the battle has run since the last look. The bullets' tests
+  // start with the bullet fired in it when none flew, and stop at a test
+  // that finds none flying.
+  focus.frames += 1;
+  const bool flying = !hero.normalBulletVect.empty();
+  if (focus.bulletTestsFromFrame >= 0 && !flying &&
+      (focus.frames - focus.bulletTestsFromFrame) % kBulletTestFrames == 0)
+    focus.bulletTestsFromFrame = -1;
+  if (flying && focus.bulletTestsFromFrame < 0) focus.bulletTestsFromFrame = focus.frames;
+  if (hero.kind == 2) lookAtRecoils(world, focus);
 
   const GEnemy* foe = nearest(world.enemyVect, at, kSightPoints);
   intent.pressSkill = wantsSkill(world, foe);

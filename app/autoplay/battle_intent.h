@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/base/vec2.h"
 
@@ -71,8 +73,25 @@ struct Focus {
   double lastShotSeconds = -1e9;
   /// When hero 2's last bullet at the target is foreseen to hit it.
   double bulletHitsAtSeconds = -1e9;
-  /// Since when the target has been seen recoiling; < 0 while it is not.
-  double recoilSinceSeconds = -1.0;
+  /// The enemies seen recoiling at the last look (in frame
+  /// recoilsLookedAt), each with the frame its recoil was first seen in (< 0:
+  /// it already recoiled when first seen).
+  std::vector<std::pair<const GEnemy*, std::int64_t>> recoilsSeen;
+  std::int64_t recoilsLookedAt = -1;
+
+  /// The battle's frames the player has seen run (decideBattle counts them:
+  /// it is called once a frame, and a panel in front pauses the game).
+  std::int64_t frames = 0;
+  /// The frame whose bullet started the bullets' tests, which then come
+  /// every kBulletTestSeconds while any bullet flies; < 0 while none run.
+  std::int64_t bulletTestsFromFrame = -1;
+  /// Hero 2 holds the joystick this way from frame pushFromFrame (after the
+  /// press: a movement tick before it would turn the bullet) until its
+  /// bullet's late hit, foreseen for pushUntilFrame + 1 or 2, has knocked
+  /// the target along it.
+  float pushDegrees = 0.0f;
+  std::int64_t pushFromFrame = -1;
+  std::int64_t pushUntilFrame = -1;
 };
 
 /// How far the player looks for enemies and for the kind-16 creature, in
@@ -106,11 +125,18 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// least 250 points from every edge, kept until it is down, out of sight or
 /// within 150 points of an edge. They strike any enemy one hit downs that
 /// `reaches` says they would hit, else their target: hero 3 once `reaches`
-/// says so, hero 2 within 175 points once its bullet would surely hit
-/// (bulletSureHitSeconds: after the target's recoil, as seen from its
-/// start, and not within the recoil its previous bullet starts); otherwise
-/// they walk to where the target will be when they get there (hero 3: and
-/// when its hit comes).
+/// says so, hero 2 once its bullet would surely hit (bulletSurelyHits, in
+/// the rhythm of the bullets' tests as it has seen them start and stop:
+/// after the target's recoil, as seen from its start, and not within the
+/// recoil its previous bullet starts). Hero 2's hit knocks the target along
+/// the way the hero faces when it lands: a bullet whose hit comes after the
+/// hero's attack is over (late) is fired with the joystick then turning
+/// the hero the way that leaves the target for the next late hit, and held
+/// so until the hit; one whose hit comes sooner (early), only within 175
+/// points or as the first of a rhythm, landing within 0.2 s. Otherwise hero
+/// 2 walks to a spot level with the target, from which its bullet, fired
+/// level, lands early or late; hero 3 walks to where the target will be
+/// when it gets there and its hit comes.
 ///
 /// Without blood a press opens the blood-shortage panel, answered as above;
 /// so with no blood and fewer than 100 coins (the panel could only be
@@ -118,7 +144,9 @@ inline constexpr float kStandOnPoints = 24.0f;
 /// With nothing in sight, or nothing to fight with, it wanders, turning
 /// inland 300 points from the field's edge. `nowSeconds` is the player's
 /// time (for the wander), `comboStep` the step a press now would use
-/// (nextComboStep).
+/// (nextComboStep). Call it once a frame: `focus` counts the battle's
+/// frames by its calls (those with a panel in front, which pauses the game,
+/// not counted).
 BattleIntent decideBattle(const HelloWorld& world, const ReachTest& reaches, Wander& wander,
                           Focus& focus, double nowSeconds, int comboStep);
 

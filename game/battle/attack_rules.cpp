@@ -1,9 +1,12 @@
 #include "game/battle/attack_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 
 #include "game/actors/actor_state.h"
+#include "game/actors/angles.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/battle_constants.h"
@@ -113,44 +116,71 @@ int lightBulletsWouldHit(const Hero& hero, const std::vector<const GEnemy*>& ene
   return hits;
 }
 
-engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds) {
+engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds,
+                              float turnDegrees) {
   const float knockSeconds = kRecoilSeconds - kKnockBackStartSeconds;
   const auto knockedBy = [&](float t) {
     return kKnockBackPoints * std::clamp((t - kKnockBackStartSeconds) / knockSeconds, 0.0f, 1.0f);
   };
   const float then = recoilSeconds + seconds;
   const float walked = std::max(then - kRecoilSeconds, 0.0f) * kHitEnemyPointsPerSecond;
-  return enemy.getPosition() -
-         enemy.moveVec * (knockedBy(then) - knockedBy(recoilSeconds) + walked);
+  const engine::Vec2 away = -enemy.moveVec;
+  const engine::Vec2 walkWay =
+      turnDegrees == 0.0f ? away : unitVectorForDegrees(angleDegrees(away) + turnDegrees);
+  return enemy.getPosition() + away * (knockedBy(then) - knockedBy(recoilSeconds)) +
+         walkWay * walked;
 }
 
-float bulletSureHitSeconds(const Hero& hero, const GEnemy& enemy, int comboStep, float slackSeconds,
-                           float recoilSeconds) {
-  if (hero.kind != 2 || enemy.blood <= 0) return -1.0f;
+namespace {
+
+// A recoiling enemy walks on turned by 20 to 49 degrees either way; a hit
+// is sure only where it lands at the ends of that spread.
+constexpr float kRecoilTurnsDegrees[] = {-49.0f, -20.0f, 20.0f, 49.0f};
+// No test comes on the frame a bullet's flight ends: it is gone by then.
+constexpr float kBulletGoneSlackSeconds = 1e-3f;
+// Times within this are the same frame.
+constexpr float kSameFrameSeconds = 1e-3f;
+
+}  // namespace
+
+std::optional<BulletHit> bulletSurelyHits(const BulletShot& shot, const GEnemy& enemy,
+                                          float pressInSeconds, float recoilSeconds) {
+  if (enemy.blood <= 0) return std::nullopt;
   const STATE state = enemy.getState();
-  if (state == ATTACK || state == DEAD || (state == INJURED && recoilSeconds < 0.0f)) return -1.0f;
+  if (state == ATTACK || state == DEAD || (state == INJURED && recoilSeconds < 0.0f))
+    return std::nullopt;
   const bool recoiling = state == INJURED;
-  const auto at = [&](float seconds) {
-    return recoiling ? recoilingEnemyAt(enemy, recoilSeconds, seconds)
-                     : enemy.positionAfter(seconds);
-  };
-  const PolygonPoints reach =
-      PolygonCollision::getHeroNormalAttackPolygon(hero.kind, hero.dir, comboStep);
-  const int tests = static_cast<int>(kBulletSeconds / kBulletTestSeconds + 0.5f) + 1;
-  for (int test = 0; test < tests; ++test) {
-    const float delay = kBulletTestSeconds * static_cast<float>(test);
-    if (recoiling && delay <= kRecoilSeconds - recoilSeconds) continue;
-    if (state == WALK && enemy.getPosition().distance(enemy.targetPos) <
-                             enemy.getPosition().distance(at(delay + slackSeconds)) + 1.0f)
-      break;
-    const engine::Vec2 point =
-        hero.getPosition() + hero.moveVec * (kBulletReachPoints * static_cast<float>(test) /
-                                             static_cast<float>(tests - 1));
-    if (point.distance(at(delay)) > kHitReachPoints) continue;
-    PolygonPoints placed = reach;
+  std::array<engine::Vec2, std::size(kRecoilTurnsDegrees)> where{};
+  for (float t = shot.firstTestSeconds; t < kBulletSeconds - kBulletGoneSlackSeconds;
+       t += kBulletTestSeconds) {
+    const float enemySeconds = pressInSeconds + t;
+    // Still recoiling when the test comes: passed over.
+    if (recoiling && recoilSeconds + enemySeconds < kRecoilSeconds - kSameFrameSeconds) continue;
+    // A leg that ends about then turns the enemy at random.
+    if (!recoiling && state == WALK &&
+        enemy.getPosition().distance(enemy.targetPos) <
+            enemy.getPosition().distance(enemy.positionAfter(enemySeconds + kBulletTestSeconds)) +
+                1.0f)
+      return std::nullopt;
+    std::size_t places = 0;
+    if (recoiling) {
+      for (float turn : kRecoilTurnsDegrees)
+        where[places++] = recoilingEnemyAt(enemy, recoilSeconds, enemySeconds, turn);
+    } else {
+      where[places++] = enemy.positionAfter(enemySeconds);
+    }
+    const bool turned = t > shot.turnAfterSeconds;
+    const engine::Vec2 point = shot.from + shot.aim * (kBulletReachPoints * t / kBulletSeconds);
+    PolygonPoints placed = PolygonCollision::getHeroNormalAttackPolygon(
+        2, turned ? shot.turnedDir : shot.aimDir, shot.comboStep);
     placed.translate(point);
-    if (hitLandsAt(placed, enemy, at(delay)) && hitLandsAt(placed, enemy, at(delay + slackSeconds)))
-      return delay;
+    std::size_t lands = 0;
+    for (std::size_t i = 0; i < places; ++i) {
+      if (point.distance(where[i]) <= kHitReachPoints && hitLandsAt(placed, enemy, where[i]))
+        ++lands;
+    }
+    if (lands == places) return BulletHit{t, turned ? shot.turnedAim : shot.aim};
+    if (lands > 0) return std::nullopt;
   }
-  return -1.0f;
+  return std::nullopt;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/vec2.h"
+#include "game/actors/actor_state.h"
 
 class GEnemy;
 class Hero;
@@ -94,16 +96,49 @@ inline constexpr float kKnockBackPoints = 100.0f;
 inline constexpr float kHitEnemyPointsPerSecond = 150.0f;
 
 /// Where `enemy`, recoiling for `recoilSeconds` so far, will stand `seconds`
-/// from now as far as can be foreseen: the rest of its knock-back, then its
-/// walk straight on (the random turn left out).
-engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds);
+/// from now: the rest of its knock-back, then its walk on, turned by
+/// `turnDegrees` (its random turn; 0 leaves it out).
+engine::Vec2 recoilingEnemyAt(const GEnemy& enemy, float recoilSeconds, float seconds,
+                              float turnDegrees = 0.0f);
 
-/// How long after a press now, at combo step `comboStep`, hero 2's bullet
-/// would surely hit `enemy`: the first test of its flight that lands, were
-/// it `slackSeconds` late as well, on the enemy where it will be then; or a
-/// negative value when none would. A walking enemy is foreseen along its
-/// leg, which must not end before the test; one recoiling (for
-/// `recoilSeconds` so far) through the rest of its recoil, and only tests
-/// after that count. Changes nothing.
-float bulletSureHitSeconds(const Hero& hero, const GEnemy& enemy, int comboStep, float slackSeconds,
-                           float recoilSeconds);
+/// Hero 2's attack keeps the hero standing this long; the joystick steers it
+/// again from the movement tick after that.
+inline constexpr float kHeroTwoAttackSeconds = 0.4f;
+
+/// Hero 2's bullet were it fired now, as the tests of its flight will meet
+/// it: where it starts and which way it flies (the hero's position and
+/// facing at the press), the combo step, when its first test comes after the
+/// press (kBulletTestSeconds with no bullet in flight, whose tests keep
+/// their rhythm; sooner within that rhythm), and from when on the hero faces
+/// another way (the joystick steering it once the attack is over): a hit
+/// knocks its enemy along the way the hero faces when it lands, not the
+/// bullet's.
+struct BulletShot {
+  engine::Vec2 from;
+  engine::Vec2 aim;
+  DIR aimDir = UP;
+  int comboStep = 1;
+  float firstTestSeconds = kBulletTestSeconds;
+  float turnAfterSeconds = 1.0f;
+  engine::Vec2 turnedAim;
+  DIR turnedDir = UP;
+};
+
+/// The first hit of a bullet on an enemy: how long after the press, and the
+/// hero's facing then (the way the hit knocks the enemy).
+struct BulletHit {
+  float seconds = 0.0f;
+  engine::Vec2 knockVec;
+};
+
+/// The hit `shot` would surely make on `enemy`, pressed `pressInSeconds`
+/// from now: the first test of its flight that lands, where the enemy will
+/// be then and were it where its walk's unforeseeable turns could take it,
+/// with no test before it landing on any of these. A walking enemy is
+/// foreseen along its leg, which must outlast the test by
+/// kBulletTestSeconds; one recoiling (for `recoilSeconds` so far, < 0: not
+/// seen starting) through the rest of its recoil and on at either end of
+/// its random turn, and only tests after its recoil count. Nullopt when no
+/// hit is sure. Changes nothing.
+std::optional<BulletHit> bulletSurelyHits(const BulletShot& shot, const GEnemy& enemy,
+                                          float pressInSeconds, float recoilSeconds);

@@ -11,7 +11,9 @@
 
 #include "actor_test_support.h"
 #include "engine/core/node.h"
+#include "engine/graphics/sprite.h"
 #include "engine/platform/file_utils.h"
+#include "game/actors/angles.h"
 #include "game/actors/g_enemy.h"
 #include "game/actors/hero.h"
 #include "game/battle/attack_rules.h"
@@ -448,8 +450,11 @@ TEST(AttackReach, SurelyLeavesRoomForALateHitAndATurn) {
   }
 }
 
-// Hero 2's bullet, tested every 0.1 s as it flies 60 points each time.
-TEST(AttackReach, HeroTwosBulletSurelyHitsAfterTheRecoil) {
+// Hero 2's bullet flies 600 points a second and is tested in the rhythm of
+// the tests already running (first after firstTestSeconds, then every 0.1
+// s) until its flight ends at 0.5 s; a hit knocks along the hero's facing
+// when it lands, which after turnAfterSeconds is the turned one.
+TEST(AttackReach, HeroTwosBulletSurelyHitsInTheTestsRhythm) {
   TempFolder data;
   data.write("hero/hero_collision.json", heroFile());
   data.write("npc/npc_collision.json", enemyFile());
@@ -457,28 +462,133 @@ TEST(AttackReach, HeroTwosBulletSurelyHitsAfterTheRecoil) {
   engine::FileUtils::getInstance().setSearchPaths({data.file("")});
   Hero& hero = *battle.world().hero;
   hero.kind = 2;
-  hero.dir = RIGHT;
-  hero.moveVec = {1, 0};
   const engine::Vec2 at = hero.getPosition();
+  const engine::Vec2 right(1, 0);
+  // 18 degrees: still facing right; up: the strip reaches nothing near.
+  const engine::Vec2 rightAndUp(0.9510565f, 0.309017f);
+  const engine::Vec2 up(0, 1);
 
   struct BulletCase {
     const char* what;
     engine::Vec2 enemyOffset;
     STATE state;
-    engine::Vec2 legEnd;  // walking: where its leg ends, from the hero
-    float recoilSeconds;  // recoiling: for how long so far (< 0: not seen)
-    float hitsAfter;      // < 0: no sure hit
+    engine::Vec2 legEnd;     // walking: where its leg ends, from the hero
+    float recoilSeconds;     // recoiling (knocked along +x): for how long so far
+    float firstTestSeconds;  // of the bullet's flight
+    float turnAfterSeconds;
+    engine::Vec2 turnedAim;
+    DIR turnedDir;
+    float hitsAfter;  // < 0: no sure hit
+    engine::Vec2 knockVec{};
   };
   // The strip and the body meet with the enemy 10 behind to 110 ahead of
-  // the bullet. Kind 3 walks 100 points a second before it is hit.
+  // the bullet and within 30 across. Kind 3 walks 100 points a second
+  // before it is hit, 150 after.
   const BulletCase cases[] = {
-      // At 0.2 s 100 ahead of the bullet, 120 were it 0.2 s late; at 0.3 s 50.
-      {"walking off: hit when it would be, late, too", {200, 0}, WALK, {1000, 0}, 0, 0.3f},
-      {"walking off, its leg ending first", {200, 0}, WALK, {215, 0}, 0, -1.0f},
-      // Knocked on to 250 by 0.3 s (0.4 s into the recoil), then 150 points a
-      // second: 265 at 0.4 s, the bullet at 240; 295 0.2 s later.
-      {"recoiling: only the tests after its end", {150, 0}, INJURED, {0, 0}, 0.1f, 0.4f},
-      {"recoiling since who knows when", {150, 0}, INJURED, {0, 0}, -1.0f, -1.0f},
+      // At 0.1 s 60 points out, the enemy 210: 150 ahead; at 0.2 s 120, 220.
+      {"no tests running: the first comes 0.1 s after the press",
+       {200, 0},
+       WALK,
+       {1000, 0},
+       -1,
+       0.1f,
+       1.0f,
+       right,
+       RIGHT,
+       0.2f,
+       right},
+      // At 0.15 s 90 points out, the enemy 215; at 0.25 s 150, 225.
+      {"in a rhythm, the tests come when it says",
+       {200, 0},
+       WALK,
+       {1000, 0},
+       -1,
+       0.05f,
+       1.0f,
+       right,
+       RIGHT,
+       0.25f,
+       right},
+      // Walking towards the hero: at 0.35 s 210 out, the enemy 365; at 0.45 s
+      // 270 and 355.
+      {"a late hit knocks along the turned facing",
+       {400, 0},
+       WALK,
+       {-1000, 0},
+       -1,
+       0.05f,
+       0.43f,
+       rightAndUp,
+       RIGHT,
+       0.45f,
+       rightAndUp},
+      {"unless that facing's hit reaches nothing there",
+       {400, 0},
+       WALK,
+       {-1000, 0},
+       -1,
+       0.05f,
+       0.43f,
+       up,
+       UP,
+       -1.0f},
+      {"not turned, along its own way",
+       {400, 0},
+       WALK,
+       {-1000, 0},
+       -1,
+       0.05f,
+       1.0f,
+       up,
+       UP,
+       0.45f,
+       right},
+      // Tests at 0 to 0.4 s: at 0.4 s 240 out, the enemy 360; at 0.5 s the
+      // bullet is gone.
+      {"no test on the frame its flight ends",
+       {400, 0},
+       WALK,
+       {-1000, 0},
+       -1,
+       0.0f,
+       1.0f,
+       right,
+       RIGHT,
+       -1.0f},
+      // Knocked from 150 to 250 by 0.3 s, the bullet then 180 out.
+      {"recoiling: only the tests after its end",
+       {150, 0},
+       INJURED,
+       {0, 0},
+       0.1f,
+       0.1f,
+       1.0f,
+       right,
+       RIGHT,
+       0.3f,
+       right},
+      {"recoiling since who knows when",
+       {150, 0},
+       INJURED,
+       {0, 0},
+       -1.0f,
+       0.1f,
+       1.0f,
+       right,
+       RIGHT,
+       -1.0f},
+      // Walking on at 150 points a second from its recoil's end, turned 20 to
+      // 49 degrees: at 0.3 s 15 to 34 points off the bullet's line.
+      {"recoiling: a hit its random turn may dodge",
+       {230, 0},
+       INJURED,
+       {0, 0},
+       0.4f,
+       0.1f,
+       1.0f,
+       right,
+       RIGHT,
+       -1.0f},
   };
   for (const BulletCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -487,9 +597,21 @@ TEST(AttackReach, HeroTwosBulletSurelyHitsAfterTheRecoil) {
     enemy->setPosition(at + c.enemyOffset);
     enemy->setState(c.state);
     enemy->targetPos = at + c.legEnd;
-    // A hit from the hero points the recoiling enemy back at it.
+    // A hit from the hero facing right knocks the enemy along +x.
     enemy->moveVec = c.state == INJURED ? engine::Vec2(-1, 0) : engine::Vec2(1, 0);
-    EXPECT_NEAR(bulletSureHitSeconds(hero, *enemy, 1, 0.2f, c.recoilSeconds), c.hitsAfter, 1e-5f);
+    BulletShot shot;
+    shot.from = at;
+    shot.aim = right;
+    shot.aimDir = RIGHT;
+    shot.firstTestSeconds = c.firstTestSeconds;
+    shot.turnAfterSeconds = c.turnAfterSeconds;
+    shot.turnedAim = c.turnedAim;
+    shot.turnedDir = c.turnedDir;
+    const std::optional<BulletHit> hit = bulletSurelyHits(shot, *enemy, 0.0f, c.recoilSeconds);
+    ASSERT_EQ(hit.has_value(), c.hitsAfter >= 0.0f);
+    if (!hit) continue;
+    EXPECT_NEAR(hit->seconds, c.hitsAfter, 1e-4f);
+    EXPECT_EQ(hit->knockVec, c.knockVec);
   }
 }
 
@@ -593,6 +715,56 @@ TEST_F(FocusedFightTest, KeepsToItsTargetUntilItIsDown) {
   decide();
   ASSERT_NE(focus.target, nullptr);
   EXPECT_EQ(focus.target->getPosition(), at + engine::Vec2(-250, 0));
+}
+
+TEST_F(FocusedFightTest, HeroTwoGoesForTheTargetItCanFireLevelAtSoonest) {
+  world().hero->kind = 2;
+  world().hero->attack = 100;
+  // Alike but for where they stand: one level with the hero 250 points off,
+  // where it fires from; one nearer, but 200 points above (450 points of
+  // walking to a spot level with it).
+  GEnemy& level = place(5, {250, 0}, {250, 0});
+  place(5, {0, 200}, {0, 200});
+  decide();
+  EXPECT_EQ(focus.target, &level);
+}
+
+// A kind-5 body reaches 34 points across and a level hit of hero 2 100 wide:
+// they meet with the enemy 74 behind to 94 ahead of the bullet.
+TEST_F(FocusedFightTest, HeroTwoKnocksItsTargetAcrossWithALateHit) {
+  Hero& hero = *world().hero;
+  hero.kind = 2;
+  hero.attack = 100;
+  hero.dir = RIGHT;
+  hero.moveVec = {1, 0};
+  // Walking slowly up, its leg long: level with the hero, 335 points off.
+  place(5, {335, 0}, {335, 300});
+  // No bullet flies: no test of a first bullet (0.1 to 0.4 s after the
+  // press, 60 to 240 points out) meets it. The hero walks level towards the
+  // spot 120 points beyond the reach (209 points off it).
+  BattleIntent intent = decide();
+  EXPECT_FALSE(intent.pressAttack);
+  ASSERT_TRUE(intent.walkDegrees.has_value());
+  EXPECT_EQ(*intent.walkDegrees, 0.0f);
+
+  // A bullet in flight, whose tests come 3 frames after the press (2 frames
+  // after the next look), then every 6: the test 27 frames after the press,
+  // 270 points out, lands first, after the attack (24 frames) and the tick
+  // that turns the hero (2 more).
+  auto bullet = engine::Sprite::create();
+  hero.normalBulletVect.pushBack(bullet);
+  focus.bulletTestsFromFrame = focus.frames + 1 + 2 + 3 - 6;
+  intent = decide();
+  EXPECT_TRUE(intent.pressAttack);
+  // Let go until the press, so that no tick turns the bullet's way.
+  EXPECT_FALSE(intent.walkDegrees.has_value());
+  // Then the joystick holds the knock-back's way: across the bullet's,
+  // which would knock the target out of the next bullet's reach.
+  world().canAttack = false;
+  intent = decide();
+  ASSERT_TRUE(intent.walkDegrees.has_value());
+  const engine::Vec2 push = unitVectorForDegrees(*intent.walkDegrees);
+  EXPECT_GT(std::abs(push.y), std::abs(push.x));
 }
 
 TEST_F(FocusedFightTest, HeroThreeSpinsInACrowdAndWalksIntoIt) {
