@@ -50,9 +50,7 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-  elapsed_ += dt;
-  const double duration = getDuration();
-  advanceTo(elapsed_ + kTimeToleranceSeconds >= duration ? duration : elapsed_);
+  advanceTo(addElapsed(dt));
 }
 
 bool ActionInterval::isDone() const {

@@ -4,6 +4,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/core/node.h"
+#include "engine/core/time_tolerance.h"
 
 namespace engine {
 
@@ -164,6 +165,15 @@ class ActionInterval : public FiniteTimeAction {
  protected:
   explicit ActionInterval(float durationSeconds) : FiniteTimeAction(durationSeconds) {}
   ActionInterval(const ActionInterval& other) : FiniteTimeAction(other) {}
+
+  /// The bookkeeping half of step(): adds `dt` to the elapsed time and gives
+  /// the time to advance to (the duration, once it is reached). For an
+  /// action whose step calls its own advanceTo directly.
+  double addElapsed(float dt) {
+    elapsed_ += dt;
+    const double duration = getDuration();
+    return elapsed_ + kTimeToleranceSeconds >= duration ? duration : elapsed_;
+  }
 
  private:
   double elapsed_ = 0.0;
