@@ -52,6 +52,12 @@ class Action : public Ref {
   /// no reference count.
   bool stepMayDestroyTarget() const { return stepMayDestroyTarget_; }
 
+  /// An object the next step is likely to read or write besides the action
+  /// and its target (a follower it moves, the inner action it steps), or
+  /// null. The action manager asks the memory for it a little ahead of the
+  /// step; it is a hint only, never followed.
+  const void* getStepTouches() const { return stepTouches_; }
+
  protected:
   Action() = default;
   // A copy keeps the parameters and the tag, not the running state.
@@ -66,6 +72,8 @@ class Action : public Ref {
   void setStepMayDestroyTarget(bool may) { stepMayDestroyTarget_ = may; }
   /// For actions whose isDone() is false for good: the manager then does not ask.
   void setNeverDone() { neverDone_ = true; }
+  /// See getStepTouches.
+  void setStepTouches(const void* object) { stepTouches_ = object; }
 
  private:
   friend class ActionManager;
@@ -77,6 +85,7 @@ class Action : public Ref {
   bool stepMayDestroyTarget_ = true;
   bool neverDone_ = false;
   std::size_t entryIndex_ = 0;  // where the manager keeps it, while managed
+  const void* stepTouches_ = nullptr;
 };
 
 /// An action with a fixed duration, which sequences and repeats can chain.

@@ -18,8 +18,11 @@ ActionManager* steppingManager = nullptr;
 // so each pass doing one would cost a crowd's whole list each frame.
 constexpr std::size_t kRetiredBeforeSweep = 64;
 
-// How many entries ahead a pass asks for the next actions and targets.
+// How many entries ahead a pass asks for the next actions and targets, and
+// for what those actions say their steps touch (read from the action, which
+// by then has arrived).
 constexpr std::size_t kPrefetchAhead = 4;
+constexpr std::size_t kTouchesAhead = 2;
 
 // How many stopped actions a pass lets go of at most: more than a crowd
 // stops in a frame, few enough that their destruction is not felt.
@@ -283,7 +286,12 @@ void ActionManager::update(float dt) {
     if (i + kPrefetchAhead < count) {
       const Entry& ahead = entries_[i + kPrefetchAhead];
       __builtin_prefetch(ahead.action.get());
-      if (ahead.target) __builtin_prefetch(ahead.target);
+      if (ahead.target) __builtin_prefetch(ahead.target, 1);
+    }
+    if (i + kTouchesAhead < count) {
+      const Entry& near = entries_[i + kTouchesAhead];
+      if (near.action && near.action->stepTouches_)
+        __builtin_prefetch(near.action->stepTouches_, 1);
     }
     Entry& entry = entries_[i];
     if (entry.retired || entry.addedFrame >= frame_) continue;

@@ -43,6 +43,7 @@ void MoveTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   start_ = target->getPosition();
   if (follower_) followerStart_ = follower_->getPosition();
+  setStepTouches(follower_.get());
 }
 
 void MoveTo::advanceTo(double seconds) {

@@ -47,6 +47,7 @@ void MoveToThen::startWithTarget(Node* target) {
   // As a sequence starts its move: on the first step, not now.
   moveStarted_ = false;
   ended_ = false;
+  setStepTouches(follower_.get());
 }
 
 void MoveToThen::advanceTo(double seconds) {
