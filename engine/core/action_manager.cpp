@@ -234,7 +234,8 @@ void ActionManager::holdSteppingTarget() {
   }
 }
 
-void ActionManager::stepEntry(std::size_t index, float dt) {
+// Inlined into the pass, which makes most of its calls.
+inline __attribute__((always_inline)) void ActionManager::stepEntry(std::size_t index, float dt) {
   // Not references: a step may add entries and move the vector. The action
   // stays alive in its entry, which no pass sweeps out while it runs.
   Node* target = entries_[index].target;
