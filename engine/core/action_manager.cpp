@@ -13,10 +13,14 @@ namespace {
 // The manager whose step is under way (steps run on the main thread only).
 ActionManager* steppingManager = nullptr;
 
-// Stopped entries are swept out once they are this many and half of the
-// list: a sweep moves the entries and touches every action to renumber it,
-// so each pass doing one would cost a crowd's whole list each frame.
-constexpr std::size_t kRetiredBeforeSweep = 64;
+// Stopped entries are swept out once they are this many and an eighth of
+// the list. Every pass walks past the stopped entries still in the list; a
+// sweep moves the entries and touches every action to renumber it, so each
+// pass doing one would cost a crowd's whole list each frame, but one every
+// few frames, mostly right after a pass has just stepped those actions,
+// costs less than walking past a list a third of which has stopped.
+constexpr std::size_t kRetiredBeforeSweep = 16;
+constexpr std::size_t kListPerRetiredBeforeSweep = 8;
 
 // How many entries ahead a pass asks for the next actions and targets, and
 // for what those actions say their steps touch (read from the action, which
@@ -100,7 +104,8 @@ void ActionManager::retireAll(const std::vector<Action*>& actions, bool callStop
 }
 
 void ActionManager::sweepIfDue() {
-  if (retired_ >= kRetiredBeforeSweep && retired_ * 2 >= entries_.size()) compact();
+  if (retired_ >= kRetiredBeforeSweep && retired_ * kListPerRetiredBeforeSweep >= entries_.size())
+    compact();
 }
 
 void ActionManager::compact() {
