@@ -79,14 +79,16 @@ TEST_F(MoveToThenTest, TheMoveStartsFromWhereTargetAndFollowerStandAtItsFirstSte
 
 TEST_F(MoveToThenTest, EveryCallRunsEvenWhenOneStopsTheActionAndNothingMovesAfter) {
   auto node = addNode({0, 0});
-  Action* move = nullptr;
-  move = node->runAction(MoveToThen::create(0.1f, {60, 0},
-                                            {[&] {
-                                               node->stopAction(move);
-                                               calls.push_back("stop");
-                                             },
-                                             {},
-                                             logCall("after")}));
+  // Held here too, to be looked at once the manager has let go of it.
+  RefPtr<MoveToThen> move;
+  move = MoveToThen::create(0.1f, {60, 0},
+                            {[&] {
+                               node->stopAction(move);
+                               calls.push_back("stop");
+                             },
+                             {},
+                             logCall("after")});
+  node->runAction(move);
   harness.runFrames(6);
   EXPECT_EQ(calls, (std::vector<std::string>{"stop", "after@6"}));
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
