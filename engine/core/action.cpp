@@ -53,8 +53,4 @@ void ActionInterval::step(float dt) {
   advanceTo(addElapsed(dt));
 }
 
-bool ActionInterval::isDone() const {
-  return elapsed_ + kTimeToleranceSeconds >= getDuration();
-}
-
 }  // namespace engine

@@ -35,6 +35,12 @@ class Action : public Ref {
   virtual void update(float t);
   /// Whether the action has finished; the manager then stops and drops it.
   virtual bool isDone() const { return true; }
+  /// step(dt), then isDone(): what the action manager calls each frame. An
+  /// action that can answer both in one call overrides it.
+  virtual bool stepThenIsDone(float dt) {
+    step(dt);
+    return isDone();
+  }
 
   /// The node the action acts on while started (null otherwise). Non-owning.
   Node* getTarget() const { return target_; }
@@ -167,7 +173,7 @@ class ActionInterval : public FiniteTimeAction {
   void startWithTarget(Node* target) override;
   /// Adds `dt` to the elapsed time and advances to it (at most the duration).
   void step(float dt) override;
-  bool isDone() const override;
+  bool isDone() const override { return elapsed_ + kTimeToleranceSeconds >= getDuration(); }
   /// Seconds elapsed since the start (may pass the duration on the last step).
   double getElapsed() const { return elapsed_; }
 

@@ -250,13 +250,18 @@ inline __attribute__((always_inline)) void ActionManager::stepEntry(std::size_t 
 
   stepping_ = action;
   steppingStopped_ = false;
-  action->step(dt);
+  bool done = false;
+  if (action->neverDone_) {
+    action->step(dt);
+  } else {
+    done = action->stepThenIsDone(dt);
+  }
   stepping_ = nullptr;
 
   if (entries_[index].retired) {
     // Stopped from inside its own step.
     if (steppingStopped_) action->stop();
-  } else if (!action->neverDone_ && action->isDone()) {
+  } else if (done) {
     retire(entries_[index], false);
     action->stop();
   }

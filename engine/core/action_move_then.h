@@ -35,6 +35,10 @@ class MoveToThen final : public ActionInterval {
 
   void startWithTarget(Node* target) override;
   void step(float dt) override { advanceTo(addElapsed(dt)); }
+  bool stepThenIsDone(float dt) override {
+    step(dt);
+    return ActionInterval::isDone();
+  }
   void advanceTo(double seconds) override;
   void update(float t) override;
 
