@@ -50,13 +50,7 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-  elapsed_ += dt;
-  const double duration = getDuration();
-  advanceTo(elapsed_ + kTimeToleranceSeconds >= duration ? duration : elapsed_);
-}
-
-bool ActionInterval::isDone() const {
-  return elapsed_ + kTimeToleranceSeconds >= getDuration();
+  advanceTo(addElapsed(dt));
 }
 
 }  // namespace engine

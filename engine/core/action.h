@@ -4,6 +4,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/core/node.h"
+#include "engine/core/time_tolerance.h"
 
 namespace engine {
 
@@ -34,6 +35,12 @@ class Action : public Ref {
   virtual void update(float t);
   /// Whether the action has finished; the manager then stops and drops it.
   virtual bool isDone() const { return true; }
+  /// step(dt), then isDone(): what the action manager calls each frame. An
+  /// action that can answer both in one call overrides it.
+  virtual bool stepThenIsDone(float dt) {
+    step(dt);
+    return isDone();
+  }
 
   /// The node the action acts on while started (null otherwise). Non-owning.
   Node* getTarget() const { return target_; }
@@ -51,6 +58,12 @@ class Action : public Ref {
   /// no reference count.
   bool stepMayDestroyTarget() const { return stepMayDestroyTarget_; }
 
+  /// An object the next step is likely to read or write besides the action
+  /// and its target (a follower it moves, the inner action it steps), or
+  /// null. The action manager asks the memory for it a little ahead of the
+  /// step; it is a hint only, never followed.
+  const void* getStepTouches() const { return stepTouches_; }
+
  protected:
   Action() = default;
   // A copy keeps the parameters and the tag, not the running state.
@@ -65,6 +78,8 @@ class Action : public Ref {
   void setStepMayDestroyTarget(bool may) { stepMayDestroyTarget_ = may; }
   /// For actions whose isDone() is false for good: the manager then does not ask.
   void setNeverDone() { neverDone_ = true; }
+  /// See getStepTouches.
+  void setStepTouches(const void* object) { stepTouches_ = object; }
 
  private:
   friend class ActionManager;
@@ -76,6 +91,7 @@ class Action : public Ref {
   bool stepMayDestroyTarget_ = true;
   bool neverDone_ = false;
   std::size_t entryIndex_ = 0;  // where the manager keeps it, while managed
+  const void* stepTouches_ = nullptr;
 };
 
 /// An action with a fixed duration, which sequences and repeats can chain.
@@ -157,13 +173,22 @@ class ActionInterval : public FiniteTimeAction {
   void startWithTarget(Node* target) override;
   /// Adds `dt` to the elapsed time and advances to it (at most the duration).
   void step(float dt) override;
-  bool isDone() const override;
+  bool isDone() const override { return elapsed_ + kTimeToleranceSeconds >= getDuration(); }
   /// Seconds elapsed since the start (may pass the duration on the last step).
   double getElapsed() const { return elapsed_; }
 
  protected:
   explicit ActionInterval(float durationSeconds) : FiniteTimeAction(durationSeconds) {}
   ActionInterval(const ActionInterval& other) : FiniteTimeAction(other) {}
+
+  /// The bookkeeping half of step(): adds `dt` to the elapsed time and gives
+  /// the time to advance to (the duration, once it is reached). For an
+  /// action whose step calls its own advanceTo directly.
+  double addElapsed(float dt) {
+    elapsed_ += dt;
+    const double duration = getDuration();
+    return elapsed_ + kTimeToleranceSeconds >= duration ? duration : elapsed_;
+  }
 
  private:
   double elapsed_ = 0.0;

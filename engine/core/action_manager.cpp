@@ -13,13 +13,20 @@ namespace {
 // The manager whose step is under way (steps run on the main thread only).
 ActionManager* steppingManager = nullptr;
 
-// Stopped entries are swept out once they are this many and half of the
-// list: a sweep moves the entries and touches every action to renumber it,
-// so each pass doing one would cost a crowd's whole list each frame.
-constexpr std::size_t kRetiredBeforeSweep = 64;
+// Stopped entries are swept out once they are this many and an eighth of
+// the list. Every pass walks past the stopped entries still in the list; a
+// sweep moves the entries and touches every action to renumber it, so each
+// pass doing one would cost a crowd's whole list each frame, but one every
+// few frames, mostly right after a pass has just stepped those actions,
+// costs less than walking past a list a third of which has stopped.
+constexpr std::size_t kRetiredBeforeSweep = 16;
+constexpr std::size_t kListPerRetiredBeforeSweep = 8;
 
-// How many entries ahead a pass asks for the next actions and targets.
+// How many entries ahead a pass asks for the next actions and targets, and
+// for what those actions say their steps touch (read from the action, which
+// by then has arrived).
 constexpr std::size_t kPrefetchAhead = 4;
+constexpr std::size_t kTouchesAhead = 2;
 
 // How many stopped actions a pass lets go of at most: more than a crowd
 // stops in a frame, few enough that their destruction is not felt.
@@ -97,7 +104,8 @@ void ActionManager::retireAll(const std::vector<Action*>& actions, bool callStop
 }
 
 void ActionManager::sweepIfDue() {
-  if (retired_ >= kRetiredBeforeSweep && retired_ * 2 >= entries_.size()) compact();
+  if (retired_ >= kRetiredBeforeSweep && retired_ * kListPerRetiredBeforeSweep >= entries_.size())
+    compact();
 }
 
 void ActionManager::compact() {
@@ -231,7 +239,8 @@ void ActionManager::holdSteppingTarget() {
   }
 }
 
-void ActionManager::stepEntry(std::size_t index, float dt) {
+// Inlined into the pass, which makes most of its calls.
+inline __attribute__((always_inline)) void ActionManager::stepEntry(std::size_t index, float dt) {
   // Not references: a step may add entries and move the vector. The action
   // stays alive in its entry, which no pass sweeps out while it runs.
   Node* target = entries_[index].target;
@@ -241,13 +250,18 @@ void ActionManager::stepEntry(std::size_t index, float dt) {
 
   stepping_ = action;
   steppingStopped_ = false;
-  action->step(dt);
+  bool done = false;
+  if (action->neverDone_) {
+    action->step(dt);
+  } else {
+    done = action->stepThenIsDone(dt);
+  }
   stepping_ = nullptr;
 
   if (entries_[index].retired) {
     // Stopped from inside its own step.
     if (steppingStopped_) action->stop();
-  } else if (!action->neverDone_ && action->isDone()) {
+  } else if (done) {
     retire(entries_[index], false);
     action->stop();
   }
@@ -283,7 +297,12 @@ void ActionManager::update(float dt) {
     if (i + kPrefetchAhead < count) {
       const Entry& ahead = entries_[i + kPrefetchAhead];
       __builtin_prefetch(ahead.action.get());
-      if (ahead.target) __builtin_prefetch(ahead.target);
+      if (ahead.target) __builtin_prefetch(ahead.target, 1);
+    }
+    if (i + kTouchesAhead < count) {
+      const Entry& near = entries_[i + kTouchesAhead];
+      if (near.action && near.action->stepTouches_)
+        __builtin_prefetch(near.action->stepTouches_, 1);
     }
     Entry& entry = entries_[i];
     if (entry.retired || entry.addedFrame >= frame_) continue;

@@ -137,9 +137,9 @@ class ActionManager {
   // started or retired meanwhile leave it at the next catch-up.
   std::vector<std::size_t> pending_;
   // Stopped entries whose actions the manager still holds, in the order they
-  // stopped. A few are let go after each pass, so that the sweep, which
-  // comes when half the list has stopped, does not destroy them all in one
-  // frame.
+  // stopped. A few are let go after each pass, so that a sweep, which
+  // comes once a good part of the list has stopped, does not destroy them
+  // all in one frame.
   std::vector<std::size_t> toRelease_;
   // The actions a sweep takes out, until it has put the list in order.
   std::vector<RefPtr<Action>> dying_;

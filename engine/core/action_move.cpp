@@ -43,26 +43,20 @@ void MoveTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   start_ = target->getPosition();
   if (follower_) followerStart_ = follower_->getPosition();
+  setStepTouches(follower_.get());
 }
 
 void MoveTo::advanceTo(double seconds) {
   // What the default does, without the second call through update().
-  const double duration = getDuration();
-  update(duration <= 0.0 ? 1.0f : static_cast<float>(std::clamp(seconds / duration, 0.0, 1.0)));
+  update(moveProgress(seconds, getDuration()));
 }
 
 void MoveTo::update(float t) {
   Node* target = getTarget();
   if (!target) return;
-  // t == 1 lands exactly on the end point, free of interpolation rounding.
   // The follower's position is worked out as its own move would work it out.
-  if (t >= 1.0f) {
-    target->setPosition(end_);
-    if (follower_) follower_->setPosition(followerEnd_);
-    return;
-  }
-  target->setPosition(start_ + (end_ - start_) * t);
-  if (follower_) follower_->setPosition(followerStart_ + (followerEnd_ - followerStart_) * t);
+  target->setPosition(pointAlongMove(start_, end_, t));
+  if (follower_) follower_->setPosition(pointAlongMove(followerStart_, followerEnd_, t));
 }
 
 RefPtr<Action> MoveTo::doClone() const {

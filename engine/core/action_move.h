@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/base/vec2.h"
@@ -33,6 +34,21 @@ class MoveBy : public ActionInterval {
   Vec2 start_;
   Vec2 previous_;
 };
+
+/// Where a straight move from `start` to `end` stands at progress `t` (0..1):
+/// exactly on `end` from 1 on, free of interpolation rounding. Every move to
+/// a point works its positions out here, so that two of them started alike
+/// agree to the last bit.
+constexpr Vec2 pointAlongMove(const Vec2& start, const Vec2& end, float t) {
+  return t >= 1.0f ? end : start + (end - start) * t;
+}
+
+/// The progress (0..1) of a move of `durationSeconds`, `seconds` after its
+/// start; a move of no duration is at its end at once.
+inline float moveProgress(double seconds, double durationSeconds) {
+  if (durationSeconds <= 0.0) return 1.0f;
+  return static_cast<float>(std::clamp(seconds / durationSeconds, 0.0, 1.0));
+}
 
 /// Moves the target in a straight line from where it is when the action
 /// starts to a fixed point, which it reaches exactly at the end.

@@ -140,7 +140,10 @@ class Node : public Ref {
   // --- Geometry -----------------------------------------------------------
 
   /// Position of the anchor in the parent's local frame, in points.
-  void setPosition(const Vec2& position);
+  void setPosition(const Vec2& position) {
+    position_ = position;
+    markTransformDirty();
+  }
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
   const Vec2& getPosition() const { return position_; }
   void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -341,26 +344,29 @@ class Node : public Ref {
   void markTransformDirty() { transformDirty_ = true; }
   const AffineTransform& updateNodeToParentTransform() const;
 
+  // What the action pass reads and writes of every target each frame (is it
+  // running, since when, where is it), first, so that it shares the
+  // object's first cache line with the reference count.
+  bool running_ = false;
+  mutable bool transformDirty_ = true;
+  bool visible_ = true;
+  std::uint64_t enteredFrame_ = 0;
+  Vec2 position_;
+  int localZOrder_ = 0;
+
   Node* parent_ = nullptr;
   mutable RefVector<Node> children_;
   mutable bool childrenDirty_ = false;
-  int localZOrder_ = 0;
   std::uint64_t orderOfArrival_ = 0;
   int tag_ = kInvalidTag;
   std::string name_;
 
-  Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
   float scaleX_ = 1.0f;
   float scaleY_ = 1.0f;
   float rotation_ = 0.0f;
-  bool visible_ = true;
   mutable AffineTransform transform_;
-  mutable bool transformDirty_ = true;
-
-  bool running_ = false;
-  std::uint64_t enteredFrame_ = 0;
 
   // Set by the event dispatcher: a listener was registered on this node, and
   // this node is on the way from some listener's node to its root (a change

@@ -10,11 +10,6 @@ namespace {
 constexpr float kRadiansPerDegree = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
-void Node::setPosition(const Vec2& position) {
-  position_ = position;
-  markTransformDirty();
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
   anchor_ = anchor;
   markTransformDirty();

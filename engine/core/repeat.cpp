@@ -95,6 +95,7 @@ void RepeatForever::startInner() {
   if (inner_->isStarted()) inner_ = inner_->clone();
   inner_->startWithTarget(getTarget());
   innerStarted_ = true;
+  setStepTouches(inner_.get());
   round_ = inner_->getDuration();
   noteInnerQuietSpan();
 }

@@ -72,6 +72,7 @@ void Sequence::advanceTo(double seconds) {
       step.action->startWithTarget(getTarget());
       currentStarted_ = true;
       running_ = step.action.get();
+      setStepTouches(running_);
       runningStart_ = step.start;
       runningDuration_ = running_->getDuration();
     }

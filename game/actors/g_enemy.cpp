@@ -6,6 +6,7 @@
 
 #include "engine/core/action_callback.h"
 #include "engine/core/action_move.h"
+#include "engine/core/action_move_then.h"
 #include "engine/core/director.h"
 #include "engine/core/layer.h"
 #include "engine/core/sequence.h"
@@ -108,12 +109,11 @@ void GEnemy::walk() {
     bloodBarLayer->stopAllActions();
     bloodBarLayer->setPosition(getPosition() + barOffset);
   }
-  // The bar rides along on the leg's move: from above the head to above the
-  // leg's end, step for step with the enemy.
-  runAction(engine::Sequence::create(
-      engine::MoveTo::create(legSeconds(), targetPos, bloodBarLayer, barOffset),
-      engine::CallFunc::create([this] { changeMoveVec(); }),
-      engine::CallFunc::create([this] { walk(); })));
+  // In sequence: the leg's move, with the bar riding along from above the
+  // head to above the leg's end, step for step with the enemy; then a new
+  // heading; then the next leg.
+  runAction(engine::MoveToThen::create(legSeconds(), targetPos, bloodBarLayer, barOffset,
+                                       {[this] { changeMoveVec(); }, [this] { walk(); }}));
 }
 
 float GEnemy::legSeconds() const {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/base/vec2.h"
+#include "engine/core/action.h"
+
+namespace engine {
+
+/// A move to a point, then calls made in order at the moment it ends: the
+/// same, frame for frame, as
+/// `Sequence::create(MoveTo::create(...), CallFunc::create(first), ...)`,
+/// in one action object. The move starts on the action's first step (its
+/// target and follower start from where they stand then); the calls come in
+/// the step where the move's time runs out, after the move has set its end
+/// point, and all of them run even if one stops the action. After them the
+/// action changes nothing more. A call may remove the target: it is held
+/// until the step ends.
+///
+/// A walker that walks leg after leg, each leg's last call starting the
+/// next, makes one object per leg this way instead of a sequence of four,
+/// and each frame of the leg is one step, not a sequence stepping a move.
+class MoveToThen final : public ActionInterval {
+ public:
+  /// A move to `position` (in the parent's frame) over `durationSeconds`,
+  /// then `calls` in order (empty ones call nothing).
+  static RefPtr<MoveToThen> create(float durationSeconds, const Vec2& position,
+                                   std::vector<std::function<void()>> calls);
+  /// The same move carrying `follower` to `position + followerOffset`, as
+  /// MoveTo's follower rides along (null for none).
+  static RefPtr<MoveToThen> create(float durationSeconds, const Vec2& position,
+                                   RefPtr<Node> follower, const Vec2& followerOffset,
+                                   std::vector<std::function<void()>> calls);
+
+  void startWithTarget(Node* target) override;
+  void step(float dt) override { advanceTo(addElapsed(dt)); }
+  bool stepThenIsDone(float dt) override {
+    step(dt);
+    return ActionInterval::isDone();
+  }
+  void advanceTo(double seconds) override;
+  void update(float t) override;
+
+  const Vec2& getEndPosition() const { return end_; }
+  /// The follower, or null. Non-owning.
+  Node* getFollower() const { return follower_.get(); }
+  std::size_t getCallCount() const { return calls_.size(); }
+
+ private:
+  MoveToThen(float durationSeconds, const Vec2& position, RefPtr<Node> follower,
+             const Vec2& followerOffset, std::vector<std::function<void()>> calls);
+  MoveToThen(const MoveToThen& other);
+  RefPtr<Action> doClone() const override;
+
+  Vec2 end_;
+  Vec2 start_;
+  RefPtr<Node> follower_;
+  Vec2 followerEnd_;
+  Vec2 followerStart_;
+  bool moveStarted_ = false;
+  bool ended_ = false;  // the move has ended and the calls are made
+  std::vector<std::function<void()>> calls_;
+};
+
+}  // namespace engine
