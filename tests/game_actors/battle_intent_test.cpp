@@ -306,16 +306,39 @@ std::string enemyFile() {
   return "[" + entries + "]";
 }
 
-TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
-  TempFolder data;
-  data.write("hero/hero_collision.json", heroFile());
-  data.write("npc/npc_collision.json", enemyFile());
-  TestBattle battle{false, 0};
-  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
-  HelloWorld& world = battle.world();
-  Hero& hero = *world.hero;
-  const engine::Vec2 at = hero.getPosition();
+// A test battle reading the collision data above; enemies of kind 3 placed
+// about the hero.
+class HandMadeCollision : public ::testing::Test {
+ protected:
+  HandMadeCollision() { engine::FileUtils::getInstance().setSearchPaths({files.folder.file("")}); }
 
+  engine::RefPtr<GEnemy> placed(engine::Vec2 offset, engine::Vec2 legEnd,
+                                STATE state = WALK) const {
+    auto enemy = GEnemy::create(3);
+    enemy->stopAllActions();
+    enemy->setPosition(at + offset);
+    enemy->setState(state);
+    enemy->targetPos = at + legEnd;
+    return enemy;
+  }
+
+  // Written before the battle is made.
+  struct Files {
+    Files() {
+      folder.write("hero/hero_collision.json", heroFile());
+      folder.write("npc/npc_collision.json", enemyFile());
+    }
+    TempFolder folder;
+  } files;
+  TestBattle battle{false, 0};
+  Hero& hero = *battle.world().hero;
+  const engine::Vec2 at = hero.getPosition();
+};
+
+class AttackReach : public HandMadeCollision {};
+class LightBullets : public HandMadeCollision {};
+
+TEST_F(AttackReach, IsTheHitTestOfTheStepGiven) {
   struct ReachCase {
     const char* what;
     int heroKind;
@@ -395,25 +418,14 @@ TEST(AttackReach, IsTheHitTestOfTheStepGiven) {
     hero.kind = c.heroKind;
     hero.dir = c.dir;
     hero.moveVec = c.moveVec;
-    auto enemy = GEnemy::create(3);
-    enemy->stopAllActions();
-    enemy->setPosition(at + c.enemyOffset);
-    enemy->setState(c.enemyState);
-    enemy->targetPos = at + c.legEnd.value_or(c.enemyOffset);
+    auto enemy = placed(c.enemyOffset, c.legEnd.value_or(c.enemyOffset), c.enemyState);
     EXPECT_EQ(normalAttackWouldReach(hero, *enemy, c.step), c.reaches);
   }
 }
 
 // A press the player makes must hit even a little late, and not at an
 // enemy that turns (at random) before the hit.
-TEST(AttackReach, SurelyLeavesRoomForALateHitAndATurn) {
-  TempFolder data;
-  data.write("hero/hero_collision.json", heroFile());
-  data.write("npc/npc_collision.json", enemyFile());
-  TestBattle battle{false, 0};
-  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
-  Hero& hero = *battle.world().hero;
-  const engine::Vec2 at = hero.getPosition();
+TEST_F(AttackReach, SurelyLeavesRoomForALateHitAndATurn) {
   hero.dir = RIGHT;
   hero.moveVec = {1, 0};
 
@@ -440,11 +452,7 @@ TEST(AttackReach, SurelyLeavesRoomForALateHitAndATurn) {
   for (const SureCase& c : cases) {
     SCOPED_TRACE(c.what);
     hero.kind = c.heroKind;
-    auto enemy = GEnemy::create(3);
-    enemy->stopAllActions();
-    enemy->setPosition(at + c.enemyOffset);
-    enemy->setState(WALK);
-    enemy->targetPos = at + c.legEnd;
+    auto enemy = placed(c.enemyOffset, c.legEnd);
     EXPECT_EQ(normalAttackWouldReach(hero, *enemy, 1), c.wouldReach);
     EXPECT_EQ(normalAttackSurelyReaches(hero, *enemy, 1, 0.3f), c.surely);
   }
@@ -454,15 +462,8 @@ TEST(AttackReach, SurelyLeavesRoomForALateHitAndATurn) {
 // the tests already running (first after firstTestSeconds, then every 0.1
 // s) until its flight ends at 0.5 s; a hit knocks along the hero's facing
 // when it lands, which after turnAfterSeconds is the turned one.
-TEST(AttackReach, HeroTwosBulletSurelyHitsInTheTestsRhythm) {
-  TempFolder data;
-  data.write("hero/hero_collision.json", heroFile());
-  data.write("npc/npc_collision.json", enemyFile());
-  TestBattle battle{false, 0};
-  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
-  Hero& hero = *battle.world().hero;
+TEST_F(AttackReach, HeroTwosBulletSurelyHitsInTheTestsRhythm) {
   hero.kind = 2;
-  const engine::Vec2 at = hero.getPosition();
   const engine::Vec2 right(1, 0);
   // 18 degrees: still facing right; up: the strip reaches nothing near.
   const engine::Vec2 rightAndUp(0.9510565f, 0.309017f);
@@ -592,11 +593,7 @@ TEST(AttackReach, HeroTwosBulletSurelyHitsInTheTestsRhythm) {
   };
   for (const BulletCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto enemy = GEnemy::create(3);
-    enemy->stopAllActions();
-    enemy->setPosition(at + c.enemyOffset);
-    enemy->setState(c.state);
-    enemy->targetPos = at + c.legEnd;
+    auto enemy = placed(c.enemyOffset, c.legEnd, c.state);
     // A hit from the hero facing right knocks the enemy along +x.
     enemy->moveVec = c.state == INJURED ? engine::Vec2(-1, 0) : engine::Vec2(1, 0);
     BulletShot shot;
@@ -615,31 +612,16 @@ TEST(AttackReach, HeroTwosBulletSurelyHitsInTheTestsRhythm) {
   }
 }
 
-TEST(LightBullets, HitEachAtItsPointAtItsTime) {
+TEST_F(LightBullets, HitEachAtItsPointAtItsTime) {
   // Bullet i hits 1.3 + 0.3 i s after the skill starts.
   const std::pair<int, float> times[] = {{0, 1.3f}, {1, 1.6f}, {4, 2.5f}};
   for (const auto& [index, seconds] : times)
     EXPECT_NEAR(lightBulletHitSeconds(index), seconds, 1e-5f);
 
-  TempFolder data;
-  data.write("hero/hero_collision.json", heroFile());
-  data.write("npc/npc_collision.json", enemyFile());
-  TestBattle battle{false, 0};
-  engine::FileUtils::getInstance().setSearchPaths({data.file("")});
-  Hero& hero = *battle.world().hero;
   hero.kind = 2;
-  const engine::Vec2 at = hero.getPosition();
   // The skill area and the bodies are squares of 20: a hit needs the enemy
   // within 20 points of the landing point on both axes.
   const std::vector<engine::Vec2> points = {{0, 0}, {100, 0}};
-  const auto placed = [&](engine::Vec2 offset, engine::Vec2 legEnd, STATE state = WALK) {
-    auto enemy = GEnemy::create(3);
-    enemy->stopAllActions();
-    enemy->setPosition(at + offset);
-    enemy->setState(state);
-    enemy->targetPos = at + legEnd;
-    return enemy;
-  };
   struct VolleyCase {
     const char* what;
     engine::Vec2 offset;
