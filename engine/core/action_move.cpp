@@ -33,17 +33,13 @@ RefPtr<MoveTo> MoveTo::create(float durationSeconds, const Vec2& position) {
 
 RefPtr<MoveTo> MoveTo::create(float durationSeconds, const Vec2& position, RefPtr<Node> follower,
                               const Vec2& followerOffset) {
-  RefPtr<MoveTo> move(new MoveTo(durationSeconds, position));
-  move->follower_ = std::move(follower);
-  move->followerEnd_ = position + followerOffset;
-  return move;
+  return RefPtr<MoveTo>(new MoveTo(durationSeconds, position, std::move(follower), followerOffset));
 }
 
 void MoveTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  start_ = target->getPosition();
-  if (follower_) followerStart_ = follower_->getPosition();
-  setStepTouches(follower_.get());
+  path_.begin(*target);
+  setStepTouches(path_.follower());
 }
 
 void MoveTo::advanceTo(double seconds) {
@@ -52,11 +48,7 @@ void MoveTo::advanceTo(double seconds) {
 }
 
 void MoveTo::update(float t) {
-  Node* target = getTarget();
-  if (!target) return;
-  // The follower's position is worked out as its own move would work it out.
-  target->setPosition(pointAlongMove(start_, end_, t));
-  if (follower_) follower_->setPosition(pointAlongMove(followerStart_, followerEnd_, t));
+  if (Node* target = getTarget()) path_.place(*target, t);
 }
 
 RefPtr<Action> MoveTo::doClone() const {

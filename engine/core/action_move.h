@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/base/vec2.h"
 #include "engine/core/action.h"
@@ -50,6 +51,37 @@ inline float moveProgress(double seconds, double durationSeconds) {
   return static_cast<float>(std::clamp(seconds / durationSeconds, 0.0, 1.0));
 }
 
+/// A straight move to a fixed point, with an optional follower riding along:
+/// what MoveTo and MoveToThen move by, so that both work every position out
+/// alike. begin() takes the start points from where the target and the
+/// follower stand; place() puts both at progress `t`.
+class FollowedMove {
+ public:
+  FollowedMove(const Vec2& end, RefPtr<Node> follower, const Vec2& followerOffset)
+      : end_(end), follower_(std::move(follower)), followerEnd_(end + followerOffset) {}
+
+  void begin(const Node& target) {
+    start_ = target.getPosition();
+    if (follower_) followerStart_ = follower_->getPosition();
+  }
+  // The follower's position is worked out as its own move would work it out.
+  void place(Node& target, float t) const {
+    target.setPosition(pointAlongMove(start_, end_, t));
+    if (follower_) follower_->setPosition(pointAlongMove(followerStart_, followerEnd_, t));
+  }
+
+  const Vec2& end() const { return end_; }
+  /// The follower, or null. Non-owning.
+  Node* follower() const { return follower_.get(); }
+
+ private:
+  Vec2 end_;
+  Vec2 start_;
+  RefPtr<Node> follower_;
+  Vec2 followerEnd_;
+  Vec2 followerStart_;
+};
+
 /// Moves the target in a straight line from where it is when the action
 /// starts to a fixed point, which it reaches exactly at the end.
 ///
@@ -73,28 +105,21 @@ class MoveTo : public ActionInterval {
   void advanceTo(double seconds) override;
   // Final, so that advanceTo reaches it without a second virtual call.
   void update(float t) final;
-  const Vec2& getEndPosition() const { return end_; }
+  const Vec2& getEndPosition() const { return path_.end(); }
   /// The follower, or null. Non-owning.
-  Node* getFollower() const { return follower_.get(); }
+  Node* getFollower() const { return path_.follower(); }
 
  protected:
-  MoveTo(float durationSeconds, const Vec2& position)
-      : ActionInterval(durationSeconds), end_(position) {
+  MoveTo(float durationSeconds, const Vec2& position, RefPtr<Node> follower = nullptr,
+         const Vec2& followerOffset = Vec2::ZERO)
+      : ActionInterval(durationSeconds), path_(position, std::move(follower), followerOffset) {
     setStepMayDestroyTarget(false);
   }
-  MoveTo(const MoveTo& other)
-      : ActionInterval(other),
-        end_(other.end_),
-        follower_(other.follower_),
-        followerEnd_(other.followerEnd_) {}
+  MoveTo(const MoveTo& other) = default;
   RefPtr<Action> doClone() const override;
 
  private:
-  Vec2 end_;
-  Vec2 start_;
-  RefPtr<Node> follower_;
-  Vec2 followerEnd_;
-  Vec2 followerStart_;
+  FollowedMove path_;
 };
 
 /// Does nothing for a duration: the wait between the steps of a sequence.

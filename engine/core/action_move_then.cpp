@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/action_manager.h"
-#include "engine/core/action_move.h"
 #include "engine/core/time_tolerance.h"
 
 namespace engine {
@@ -23,20 +22,11 @@ RefPtr<MoveToThen> MoveToThen::create(float durationSeconds, const Vec2& positio
 MoveToThen::MoveToThen(float durationSeconds, const Vec2& position, RefPtr<Node> follower,
                        const Vec2& followerOffset, std::vector<std::function<void()>> calls)
     : ActionInterval(durationSeconds),
-      end_(position),
-      follower_(std::move(follower)),
-      followerEnd_(position + followerOffset),
+      path_(position, std::move(follower), followerOffset),
       calls_(std::move(calls)) {
   // Its calls hold the target themselves while they run.
   setStepMayDestroyTarget(false);
 }
-
-MoveToThen::MoveToThen(const MoveToThen& other)
-    : ActionInterval(other),
-      end_(other.end_),
-      follower_(other.follower_),
-      followerEnd_(other.followerEnd_),
-      calls_(other.calls_) {}
 
 RefPtr<Action> MoveToThen::doClone() const {
   return RefPtr<MoveToThen>(new MoveToThen(*this));
@@ -47,7 +37,7 @@ void MoveToThen::startWithTarget(Node* target) {
   // As a sequence starts its move: on the first step, not now.
   moveStarted_ = false;
   ended_ = false;
-  setStepTouches(follower_.get());
+  setStepTouches(path_.follower());
 }
 
 void MoveToThen::advanceTo(double seconds) {
@@ -56,8 +46,7 @@ void MoveToThen::advanceTo(double seconds) {
   if (!target) return;
   if (!moveStarted_) {
     moveStarted_ = true;
-    start_ = target->getPosition();
-    if (follower_) followerStart_ = follower_->getPosition();
+    path_.begin(*target);
   }
   const double duration = getDuration();
   if (seconds + kTimeToleranceSeconds < duration) {
@@ -76,9 +65,7 @@ void MoveToThen::advanceTo(double seconds) {
 
 void MoveToThen::update(float t) {
   Node* target = getTarget();
-  if (!target || !moveStarted_) return;
-  target->setPosition(pointAlongMove(start_, end_, t));
-  if (follower_) follower_->setPosition(pointAlongMove(followerStart_, followerEnd_, t));
+  if (target && moveStarted_) path_.place(*target, t);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/base/vec2.h"
 #include "engine/core/action.h"
+#include "engine/core/action_move.h"
 
 namespace engine {
 
@@ -42,22 +43,20 @@ class MoveToThen final : public ActionInterval {
   void advanceTo(double seconds) override;
   void update(float t) override;
 
-  const Vec2& getEndPosition() const { return end_; }
+  const Vec2& getEndPosition() const { return path_.end(); }
   /// The follower, or null. Non-owning.
-  Node* getFollower() const { return follower_.get(); }
+  Node* getFollower() const { return path_.follower(); }
   std::size_t getCallCount() const { return calls_.size(); }
 
  private:
   MoveToThen(float durationSeconds, const Vec2& position, RefPtr<Node> follower,
              const Vec2& followerOffset, std::vector<std::function<void()>> calls);
-  MoveToThen(const MoveToThen& other);
+  // A copy keeps the move and the calls, not how far it has got.
+  MoveToThen(const MoveToThen& other)
+      : ActionInterval(other), path_(other.path_), calls_(other.calls_) {}
   RefPtr<Action> doClone() const override;
 
-  Vec2 end_;
-  Vec2 start_;
-  RefPtr<Node> follower_;
-  Vec2 followerEnd_;
-  Vec2 followerStart_;
+  FollowedMove path_;
   bool moveStarted_ = false;
   bool ended_ = false;  // the move has ended and the calls are made
   std::vector<std::function<void()>> calls_;
