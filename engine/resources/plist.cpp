@@ -111,8 +111,7 @@ class PlistParser {
         }) == entries.end()) {
       return Done{};
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::stable_sort(entries.begin(), entries.end(), inOrder);
     auto last = entries.begin();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
       auto next = std::next(it);
