@@ -38,6 +38,14 @@ bool hitLandsAt(const PolygonPoints& attackOnMap, const GEnemy& enemy, engine::V
 
 namespace {
 
+// Whether `enemy` walks to the end of its leg (within a point of it) in
+// `seconds`: there it turns at random, so nothing foreseen past it holds.
+bool legEndsWithin(const GEnemy& enemy, float seconds) {
+  return enemy.getState() == WALK &&
+         enemy.getPosition().distance(enemy.targetPos) <
+             enemy.getPosition().distance(enemy.positionAfter(seconds)) + 1.0f;
+}
+
 // Whether a normal attack pressed now hits `enemy`, tested where its walk
 // carries it by the time each test comes and, given `lateSeconds`, also that
 // much later. Heroes 1 and 3 test once, from where they stand; hero 2's
@@ -74,10 +82,7 @@ bool normalAttackSurelyReaches(const Hero& hero, const GEnemy& enemy, int comboS
                         : hero.kind == 3 ? kHeroThreeHitDelaySeconds
                                          : 0.0f) +
                        slackSeconds;
-  if (enemy.getState() == WALK &&
-      enemy.getPosition().distance(enemy.targetPos) <
-          enemy.getPosition().distance(enemy.positionAfter(latest)) + 1.0f)
-    return false;
+  if (legEndsWithin(enemy, latest)) return false;
   return reachesWithin(hero, enemy, comboStep, slackSeconds);
 }
 
@@ -157,11 +162,7 @@ std::optional<BulletHit> bulletSurelyHits(const BulletShot& shot, const GEnemy& 
     // Still recoiling when the test comes: passed over.
     if (recoiling && recoilSeconds + enemySeconds < kRecoilSeconds - kSameFrameSeconds) continue;
     // A leg that ends about then turns the enemy at random.
-    if (!recoiling && state == WALK &&
-        enemy.getPosition().distance(enemy.targetPos) <
-            enemy.getPosition().distance(enemy.positionAfter(enemySeconds + kBulletTestSeconds)) +
-                1.0f)
-      return std::nullopt;
+    if (!recoiling && legEndsWithin(enemy, enemySeconds + kBulletTestSeconds)) return std::nullopt;
     std::size_t places = 0;
     if (recoiling) {
       for (float turn : kRecoilTurnsDegrees)
