@@ -383,6 +383,8 @@ std::optional<PlannedShot> planBullet(const HelloWorld& world, const GEnemy& foe
                                       kBulletTestSeconds);
   if (lastTest < shot.turnAfterSeconds) return std::nullopt;
   const engine::Vec2 middle(kFieldWidth / 2, kFieldHeight / 2);
+  // The next bullet flies level, left or right: the same reach either way.
+  const float levelReach = reachAlong(foe, engine::Vec2(1.0f, 0.0f));
   std::optional<PlannedShot> best;
   float bestScore = 0.0f;
   for (int h = 0; h < kPushHeadings; ++h) {
@@ -401,10 +403,9 @@ std::optional<PlannedShot> planBullet(const HelloWorld& world, const GEnemy& foe
     // target before the next press; that bullet flies level: the bodies are
     // narrow across and tall.
     const engine::Vec2 heroNext = shot.from + shot.turnedAim * kHeroStepPoints;
-    const engine::Vec2 level(next.x > heroNext.x ? 1.0f : -1.0f, 0.0f);
-    float score = std::abs(std::abs(next.x - heroNext.x) - kHeroStepPoints - kLateHitPoints -
-                           reachAlong(foe, level)) +
-                  std::max(std::abs(next.y - heroNext.y) - kLevelSlackPoints, 0.0f);
+    float score =
+        std::abs(std::abs(next.x - heroNext.x) - kHeroStepPoints - kLateHitPoints - levelReach) +
+        std::max(std::abs(next.y - heroNext.y) - kLevelSlackPoints, 0.0f);
     if (!inland(next, kChaseInlandPoints)) score += kNearEdgePenalty;
     score += kMiddleWeight * next.distance(middle);
     if (!best || score < bestScore) {
